@@ -1,0 +1,117 @@
+#include "platform/store/PreferenceStore.h"
+
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/Debug.h"
+#include "platform/store/AtomicFile.h"
+
+namespace kv {
+namespace {
+
+std::unique_ptr<PreferenceStore>& SharedSlot() {
+    static std::unique_ptr<PreferenceStore> store = std::make_unique<PreferenceStore>();
+    return store;
+}
+
+bool IsInt(const nlohmann::json& v) {
+    if (v.is_number_integer())
+        return v.get<long long>() >= std::numeric_limits<int>::min() &&
+               v.get<long long>() <= std::numeric_limits<int>::max();
+    return v.is_number_unsigned() && v.get<unsigned long long>() <= std::numeric_limits<int>::max();
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    *text = buffer.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path folder) : folder_(std::move(folder)) { ReadFile(); }
+
+std::filesystem::path PreferenceStore::FilePath() const { return folder_.empty() ? folder_ : folder_ / kFileName; }
+
+void PreferenceStore::ReadFile() {
+    std::error_code ec;
+    if (!std::filesystem::exists(FilePath(), ec)) return;
+    std::string text;
+    if (!ReadWholeFile(FilePath(), &text)) return SetAsideCorrupt("it cannot be read");
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return SetAsideCorrupt("it is not a JSON object");
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_string())
+            values_[key] = value.get<std::string>();
+        else if (IsInt(value))
+            values_[key] = value.get<int>();
+        else
+            Debug::Log("Preference store: ignored the value of \"" + key + "\", neither text nor integer");
+    }
+}
+
+// A store that fails to parse is kept for inspection rather than overwritten by the next flush.
+void PreferenceStore::SetAsideCorrupt(const std::string& reason) {
+    std::filesystem::path aside;
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        aside = FilePath();
+        aside += ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(aside, ec)) break;
+    }
+    std::filesystem::rename(FilePath(), aside, ec);
+    if (ec)
+        Debug::Log("Preference store " + FilePath().string() + " is unusable (" + reason +
+                   ") and could not be moved aside: " + ec.message());
+    else
+        Debug::Log("Preference store " + FilePath().string() + " is unusable (" + reason + "); kept as " +
+                   aside.string() + ", starting empty");
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return defaultValue;
+    return std::get<std::string>(it->second);
+}
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<int>(it->second)) return defaultValue;
+    return std::get<int>(it->second);
+}
+
+void PreferenceStore::SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
+void PreferenceStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void PreferenceStore::DeleteAll() { values_.clear(); }
+
+bool PreferenceStore::Flush() {
+    if (folder_.empty()) {
+        Debug::Log("Preference store has no data folder; nothing saved");
+        return false;
+    }
+    nlohmann::json root = nlohmann::json::object();
+    for (const auto& [key, value] : values_)
+        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
+    const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string error;
+    if (AtomicFile::Write(FilePath(), text, &error)) return true;
+    Debug::Log("Preference store not saved: " + error);
+    return false;
+}
+
+void PreferenceStore::OpenShared(const std::filesystem::path& folder) {
+    SharedSlot() = std::make_unique<PreferenceStore>(folder);
+}
+
+PreferenceStore& PreferenceStore::Shared() { return *SharedSlot(); }
+
+}  // namespace kv

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace kv {
+
+// The key/value preference store: string and integer values under string keys, kept in memory and
+// written to one human-readable JSON file ("prefs.json" in the data folder) on every Flush.
+class PreferenceStore {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    // A store that lives in memory only; Flush reports that nothing was written.
+    PreferenceStore() = default;
+    // Reads the store of a data folder. A missing file starts empty; an unreadable or corrupt one is
+    // moved aside as prefs.json.corrupt-<n> (logged) and the store starts empty.
+    explicit PreferenceStore(std::filesystem::path folder);
+
+    // A value of the other type reads as the default.
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetString(const std::string& key, std::string value);
+    void SetInt(const std::string& key, int value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Writes the whole store atomically; false (and a log line) when it could not be written.
+    bool Flush();
+
+    // Empty for a store in memory.
+    std::filesystem::path FilePath() const;
+
+    // The one store the game uses; start-up opens it on the data folder. Until then it is a store in memory.
+    static void OpenShared(const std::filesystem::path& folder);
+    static PreferenceStore& Shared();
+
+private:
+    using Value = std::variant<int, std::string>;
+
+    void ReadFile();
+    void SetAsideCorrupt(const std::string& reason);
+
+    std::filesystem::path folder_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace kv
