@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// An RGBA8 picture the renderer and the UI draw from. It keeps its pixels on the CPU too, so
+// headless runs and read-back work without a GL context; the GL copy is made on first use.
+class Texture {
+public:
+    enum class Filter { Linear, Nearest };
+
+    // Row 0 of `rgba` is the top of the picture. `rgba` may be null for a transparent texture.
+    static std::shared_ptr<Texture> Create(int width, int height, const uint8_t* rgba,
+                                           Filter filter = Filter::Linear);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Replaces a region (row 0 at its top) and marks it for upload.
+    void Update(int x, int y, int w, int h, const uint8_t* rgba);
+    // The GL texture name, uploading pending pixels first; 0 without a GL context.
+    uint32_t glId();
+
+private:
+    Texture(int width, int height, Filter filter);
+    int width_;
+    int height_;
+    Filter filter_;
+    std::vector<uint8_t> pixels_;
+    uint32_t glId_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace kv
