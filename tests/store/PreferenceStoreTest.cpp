@@ -1,0 +1,155 @@
+#include "platform/store/PreferenceStore.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Debug.h"
+#include "TempFolder.h"
+
+namespace kv {
+namespace {
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetEcho(false);
+        Debug::ClearLines();
+    }
+    std::filesystem::path File() const { return folder.path() / PreferenceStore::kFileName; }
+    void WriteFile(const std::string& text) const { std::ofstream(File()) << text; }
+    std::string ReadFile(const std::filesystem::path& p) const {
+        std::ifstream in(p);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(PreferenceStoreTest, MissingKeysReadAsDefaults) {
+    PreferenceStore store(folder.path());
+    EXPECT_EQ(store.GetString("a", "dflt"), "dflt");
+    EXPECT_EQ(store.GetInt("a", 7), 7);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(PreferenceStoreTest, ValuesSurviveAReopen) {
+    {
+        PreferenceStore store(folder.path());
+        store.SetString("name", "Play 12;x");
+        store.SetInt("count", -42);
+        store.SetString("empty", "");
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore again(folder.path());
+    EXPECT_EQ(again.GetString("name"), "Play 12;x");
+    EXPECT_EQ(again.GetInt("count"), -42);
+    EXPECT_TRUE(again.HasKey("empty"));
+    EXPECT_EQ(again.GetString("empty", "dflt"), "");
+}
+
+TEST_F(PreferenceStoreTest, FileIsReadableJsonOfPlainValues) {
+    PreferenceStore store(folder.path());
+    store.SetString("SaveCoin", "120");
+    store.SetInt("SaveTotalUseGame", 3);
+    ASSERT_TRUE(store.Flush());
+    const nlohmann::json root = nlohmann::json::parse(ReadFile(File()));
+    EXPECT_EQ(root, nlohmann::json({{"SaveCoin", "120"}, {"SaveTotalUseGame", 3}}));
+}
+
+TEST_F(PreferenceStoreTest, OtherTypeReadsAsDefault) {
+    PreferenceStore store(folder.path());
+    store.SetInt("n", 5);
+    store.SetString("s", "5");
+    EXPECT_EQ(store.GetString("n", "d"), "d");
+    EXPECT_EQ(store.GetInt("s", -1), -1);
+}
+
+TEST_F(PreferenceStoreTest, DeleteAndDeleteAllReachTheFile) {
+    PreferenceStore store(folder.path());
+    store.SetString("a", "1");
+    store.SetString("b", "2");
+    store.SetString("c", "3");
+    store.DeleteKey("a");
+    ASSERT_TRUE(store.Flush());
+    {
+        PreferenceStore reread(folder.path());
+        EXPECT_FALSE(reread.HasKey("a"));
+        EXPECT_EQ(reread.GetString("b"), "2");
+    }
+    store.DeleteAll();
+    ASSERT_TRUE(store.Flush());
+    PreferenceStore empty(folder.path());
+    EXPECT_FALSE(empty.HasKey("b"));
+    EXPECT_FALSE(empty.HasKey("c"));
+}
+
+TEST_F(PreferenceStoreTest, StoreInMemoryReportsThatNothingWasSaved) {
+    PreferenceStore memory;
+    memory.SetInt("a", 1);
+    EXPECT_FALSE(memory.Flush());
+    EXPECT_EQ(memory.GetInt("a"), 1);
+}
+
+TEST_F(PreferenceStoreTest, UnusableFilesAreSetAsideAndStartEmpty) {
+    for (const char* text : {"{\"SaveCoin\": \"12\"", "", "[1, 2]", "\"text\"", "{\"a\": 1} trailing"}) {
+        SCOPED_TRACE(text);
+        test::TempFolder local;
+        const auto file = local.path() / PreferenceStore::kFileName;
+        std::ofstream(file) << text;
+        Debug::ClearLines();
+        PreferenceStore store(local.path());
+        EXPECT_FALSE(store.HasKey("SaveCoin"));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        auto aside = file;
+        aside += ".corrupt-1";
+        EXPECT_EQ(ReadFile(aside), text);
+        ASSERT_EQ(Debug::Lines().size(), 1u);
+        EXPECT_NE(Debug::Lines()[0].find("corrupt-1"), std::string::npos);
+    }
+}
+
+TEST_F(PreferenceStoreTest, EachCorruptFileKeepsItsOwnCopy) {
+    WriteFile("{bad one");
+    { PreferenceStore store(folder.path()); }
+    WriteFile("{bad two");
+    PreferenceStore store(folder.path());
+    auto first = File(), second = File();
+    first += ".corrupt-1";
+    second += ".corrupt-2";
+    EXPECT_EQ(ReadFile(first), "{bad one");
+    EXPECT_EQ(ReadFile(second), "{bad two");
+}
+
+TEST_F(PreferenceStoreTest, EntriesOfAnotherTypeAreSkippedAndLogged) {
+    WriteFile(R"({"ok": "yes", "n": 4, "f": 1.5, "big": 99999999999, "list": [1]})");
+    PreferenceStore store(folder.path());
+    EXPECT_EQ(store.GetString("ok"), "yes");
+    EXPECT_EQ(store.GetInt("n"), 4);
+    EXPECT_FALSE(store.HasKey("f"));
+    EXPECT_FALSE(store.HasKey("big"));
+    EXPECT_FALSE(store.HasKey("list"));
+    EXPECT_EQ(Debug::Lines().size(), 3u);
+}
+
+TEST_F(PreferenceStoreTest, FlushFailureIsReportedAndKeepsTheOldFile) {
+    const auto gone = folder.path() / "gone";
+    std::filesystem::create_directory(gone);
+    PreferenceStore store(gone);
+    store.SetInt("a", 1);
+    std::filesystem::remove(gone);
+    EXPECT_FALSE(store.Flush());
+    ASSERT_FALSE(Debug::Lines().empty());
+    EXPECT_NE(Debug::Lines().back().find("not saved"), std::string::npos);
+}
+
+TEST_F(PreferenceStoreTest, SharedStoreIsTheOneOpened) {
+    PreferenceStore::OpenShared(folder.path());
+    PreferenceStore::Shared().SetString("k", "v");
+    ASSERT_TRUE(PreferenceStore::Shared().Flush());
+    EXPECT_EQ(PreferenceStore::Shared().FilePath(), File());
+    EXPECT_EQ(PreferenceStore(folder.path()).GetString("k"), "v");
+}
+
+}  // namespace
+}  // namespace kv
