@@ -1,0 +1,128 @@
+#include "platform/web/ImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace kv {
+namespace {
+constexpr std::uint8_t kJpegSignature[] = {0xFF, 0xD8, 0xFF};
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The PNG header chunk follows the signature: length, "IHDR", then width and height.
+constexpr size_t kPngWidthOffset = 16;
+constexpr size_t kPngHeaderBytes = 24;
+
+template <size_t N>
+bool StartsWith(std::span<const std::uint8_t> bytes, const std::uint8_t (&signature)[N]) {
+    return bytes.size() >= N && std::equal(signature, signature + N, bytes.begin());
+}
+
+std::optional<PixelImage> Fail(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return std::nullopt;
+}
+
+bool SideAllowed(long long width, long long height) {
+    return width > 0 && height > 0 && width <= ImageCodec::kMaxSide && height <= ImageCodec::kMaxSide;
+}
+
+struct TurboDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TurboHandle = std::unique_ptr<void, TurboDeleter>;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::uint32_t ReadBigEndian32(std::span<const std::uint8_t> bytes, size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+}
+
+PixelImage CopyRgbaSurface(const SDL_Surface& surface) {
+    PixelImage image{surface.w, surface.h, {}};
+    image.pixels.resize(image.RowBytes() * surface.h);
+    const auto* source = static_cast<const std::uint8_t*>(surface.pixels);
+    for (int row = 0; row < surface.h; ++row)
+        std::memcpy(image.pixels.data() + row * image.RowBytes(), source + row * surface.pitch, image.RowBytes());
+    return image;
+}
+
+void EnsurePngLoader() {
+    static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    (void)ready;
+}
+}  // namespace
+
+std::optional<PixelImage> ImageCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (StartsWith(bytes, kJpegSignature)) return DecodeJpeg(bytes, error);
+    if (StartsWith(bytes, kPngSignature)) return DecodePng(bytes, error);
+    return Fail(error, "not a JPEG or PNG picture");
+}
+
+std::optional<PixelImage> ImageCodec::DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error) {
+    TurboHandle decoder(tjInitDecompress());
+    if (!decoder) return Fail(error, "JPEG decoder unavailable");
+    auto* data = const_cast<unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
+        return Fail(error, std::string("bad JPEG: ") + tjGetErrorStr2(decoder.get()));
+    if (!SideAllowed(width, height)) return Fail(error, "JPEG too large");
+    PixelImage image{width, height, {}};
+    image.pixels.resize(image.RowBytes() * height);
+    const int result = tjDecompress2(decoder.get(), data, size, image.pixels.data(), width, 0, height, TJPF_RGBA, 0);
+    // A warning (for example a truncated tail) still leaves a usable picture.
+    if (result != 0 && tjGetErrorCode(decoder.get()) == TJERR_FATAL)
+        return Fail(error, std::string("bad JPEG: ") + tjGetErrorStr2(decoder.get()));
+    return image;
+}
+
+std::optional<PixelImage> ImageCodec::DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (!StartsWith(bytes, kPngSignature) || bytes.size() < kPngHeaderBytes) return Fail(error, "bad PNG: no header");
+    if (!SideAllowed(ReadBigEndian32(bytes, kPngWidthOffset), ReadBigEndian32(bytes, kPngWidthOffset + 4)))
+        return Fail(error, "PNG too large");
+    EnsurePngLoader();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) return Fail(error, std::string("bad PNG: ") + SDL_GetError());
+    SurfaceHandle loaded(IMG_LoadPNG_RW(stream));
+    SDL_RWclose(stream);
+    if (!loaded) return Fail(error, std::string("bad PNG: ") + IMG_GetError());
+    SurfaceHandle rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return Fail(error, std::string("bad PNG: ") + SDL_GetError());
+    return CopyRgbaSurface(*rgba);
+}
+
+std::vector<std::uint8_t> ImageCodec::EncodeJpeg(const PixelImage& image, int quality) {
+    if (image.empty() || image.pixels.size() < image.RowBytes() * image.height) return {};
+    TurboHandle encoder(tjInitCompress());
+    if (!encoder) return {};
+    unsigned char* jpeg = nullptr;
+    unsigned long jpegSize = 0;
+    const int result = tjCompress2(encoder.get(), image.pixels.data(), image.width, 0, image.height, TJPF_RGBA, &jpeg,
+                                   &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_FASTDCT);
+    std::vector<std::uint8_t> out;
+    if (result == 0) out.assign(jpeg, jpeg + jpegSize);
+    tjFree(jpeg);
+    return out;
+}
+
+PixelImage ImageCodec::CropLowerLeft(const PixelImage& image, int maxWidth, int maxHeight) {
+    const int width = std::clamp(maxWidth, 0, std::max(image.width, 0));
+    const int height = std::clamp(maxHeight, 0, std::max(image.height, 0));
+    PixelImage out{width, height, {}};
+    out.pixels.resize(out.RowBytes() * height);
+    const int firstRow = image.height - height;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(out.pixels.data() + row * out.RowBytes(), image.pixels.data() + (firstRow + row) * image.RowBytes(),
+                    out.RowBytes());
+    return out;
+}
+
+}  // namespace kv
