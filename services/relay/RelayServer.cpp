@@ -1,0 +1,405 @@
+#include "services/relay/RelayServer.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <span>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "services/relay/RoomRegistry.h"
+#include "services/relay/WireCodec.h"
+#include "services/relay/WireLimits.h"
+
+namespace kv::relay {
+namespace {
+
+bool InitEnet() {
+    static const bool ready = [] {
+        if (enet_initialize() != 0) return false;
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    return ready;
+}
+
+std::string AddressText(const ENetAddress& address) {
+    char ip[64] = "?";
+    enet_address_get_host_ip(&address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+bool IsLoopback(const ENetAddress& address) {
+    return (ENET_NET_TO_HOST_32(address.host) >> 24) == 127;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A client's graceful goodbye carries this; a time-out carries 0.
+constexpr uint32_t kGoodbye = 1;
+
+struct Peer {
+    ENetPeer* enet = nullptr;
+    uint32_t id = 0;
+    std::string address;
+    bool greeted = false;
+    bool expelled = false;
+};
+
+}  // namespace
+
+struct RelayServer::Impl {
+    RelayOptions options;
+    ENetHost* host = nullptr;
+    RoomRegistry registry;
+    std::unordered_map<uint32_t, Peer> peers;
+    uint32_t nextPeerId = 1;
+    uint64_t dropped = 0;
+
+    void Log(const std::string& line) {
+        if (options.log) {
+            options.log(line);
+        } else {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    }
+
+    // --- sending ---------------------------------------------------------------------------
+
+    ENetPacket* Packet(const WireMessage& m, uint8_t channel) {
+        std::vector<uint8_t> bytes;
+        if (!WireCodec::Encode(m, &bytes)) return nullptr;
+        uint32_t flags = channel == kStreamChannel ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
+        return enet_packet_create(bytes.data(), bytes.size(), flags);
+    }
+
+    // One packet shared by every receiver; ENet frees it after the last send.
+    void SendTo(const std::vector<uint32_t>& receivers, const WireMessage& m, uint8_t channel = kReliableChannel) {
+        if (receivers.empty()) return;
+        ENetPacket* packet = Packet(m, channel);
+        if (!packet) return;
+        bool queued = false;
+        for (uint32_t id : receivers) {
+            auto it = peers.find(id);
+            if (it != peers.end() && !it->second.expelled) queued |= enet_peer_send(it->second.enet, channel, packet) == 0;
+        }
+        if (!queued) enet_packet_destroy(packet);
+    }
+
+    void Send(uint32_t id, const WireMessage& m) { SendTo({id}, m); }
+
+    static std::vector<uint32_t> PeersOf(const Room& room, uint32_t except = 0) {
+        std::vector<uint32_t> out;
+        for (const RoomMember& member : room.members) {
+            if (member.peer != except) out.push_back(member.peer);
+        }
+        return out;
+    }
+
+    void SendRoomListToLobby() {
+        std::vector<uint32_t> lobby;
+        for (auto& [id, peer] : peers) {
+            if (peer.greeted && !peer.expelled && !registry.RoomOf(id)) lobby.push_back(id);
+        }
+        WireMessage list = WireMessage::Of(MessageType::RoomList);
+        list.rooms = registry.Listing();
+        SendTo(lobby, list);
+    }
+
+    // Tells the peer why, then lets the goodbye go out after that message.
+    void Expel(Peer& peer, const std::string& reason) {
+        if (peer.expelled) return;
+        WireMessage refusal = WireMessage::Of(MessageType::Refused);
+        refusal.text = reason.substr(0, kMaxReasonLength);
+        Send(peer.id, refusal);
+        peer.expelled = true;
+        enet_peer_disconnect_later(peer.enet, 0);
+        Log("peer " + std::to_string(peer.id) + " refused: " + reason);
+        LeaveRoom(peer.id);
+    }
+
+    // --- events ----------------------------------------------------------------------------
+
+    void OnConnect(ENetPeer* enet) {
+        uint32_t id = nextPeerId++;
+        enet->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+        enet_peer_timeout(enet, 0, options.peerTimeoutMs, options.peerTimeoutMs);
+        Peer& peer = peers[id];
+        peer = Peer{enet, id, AddressText(enet->address)};
+        Log("peer " + std::to_string(id) + " connected from " + peer.address);
+    }
+
+    void OnDisconnect(ENetPeer* enet, uint32_t data) {
+        uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(enet->data));
+        auto it = peers.find(id);
+        if (it == peers.end()) return;
+        LeaveRoom(id);
+        Log("peer " + std::to_string(id) + (data == kGoodbye ? " disconnected" : " lost (timed out or dropped)"));
+        peers.erase(it);
+    }
+
+    void OnReceive(ENetPeer* enet, const ENetPacket& packet) {
+        uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(enet->data));
+        auto it = peers.find(id);
+        if (it == peers.end() || it->second.expelled) return;
+        Peer& peer = it->second;
+        WireMessage m;
+        std::string error;
+        if (!WireCodec::Decode(std::span<const uint8_t>(packet.data, packet.dataLength), &m, &error)) {
+            Expel(peer, "malformed message: " + error);
+            return;
+        }
+        Dispatch(peer, m);
+    }
+
+    void Dispatch(Peer& peer, WireMessage& m) {
+        if (!peer.greeted && m.type != MessageType::Hello && m.type != MessageType::StatusRequest) {
+            Expel(peer, "hello expected first");
+            return;
+        }
+        switch (m.type) {
+        case MessageType::Hello: return OnHello(peer, m);
+        case MessageType::StatusRequest: return OnStatusRequest(peer);
+        case MessageType::CreateRoom:
+            return Answer(peer, JoinKind::Create, registry.Create(peer.id, m.text, m.maxPlayers, m.visible, m.open, m.name), m.text);
+        case MessageType::JoinRoom:
+            return Answer(peer, JoinKind::Named, registry.Join(peer.id, m.text, m.name), m.text);
+        case MessageType::JoinRandom:
+            return Answer(peer, JoinKind::Random, registry.JoinRandom(peer.id, m.name), "");
+        case MessageType::LeaveRoom:
+            if (LeaveRoom(peer.id)) Send(peer.id, WireMessage::Of(MessageType::RoomLeft));
+            return;
+        case MessageType::SetRoomOpen: return OnSetRoomOpen(peer, m.open);
+        case MessageType::Rpc: return OnRpc(peer, m);
+        case MessageType::Create: return OnCreate(peer, m);
+        case MessageType::Stream: return OnStream(peer, m);
+        default: Expel(peer, "unexpected message type " + std::to_string(static_cast<int>(m.type)));
+        }
+    }
+
+    void OnHello(Peer& peer, const WireMessage& m) {
+        if (peer.greeted) return Expel(peer, "second hello");
+        if (m.number != kProtocolVersion)
+            return Expel(peer, "relay speaks protocol " + std::to_string(kProtocolVersion) + ", client speaks " + std::to_string(m.number));
+        if (m.text != options.gameVersion)
+            return Expel(peer, "game version " + Quoted(m.text) + " is not served here; this relay serves " + Quoted(options.gameVersion));
+        peer.greeted = true;
+        Send(peer.id, WireMessage::Of(MessageType::Welcome));
+        WireMessage list = WireMessage::Of(MessageType::RoomList);
+        list.rooms = registry.Listing();
+        Send(peer.id, list);
+    }
+
+    void OnStatusRequest(Peer& peer) {
+        // The status names peers' addresses, so only the machine itself may ask.
+        if (!IsLoopback(peer.enet->address)) return Expel(peer, "status is served to local peers only");
+        std::string status = Status();
+        if (status.size() > kMaxStatusLength) status.resize(kMaxStatusLength);
+        WireMessage reply = WireMessage::Of(MessageType::StatusReply);
+        reply.text = std::move(status);
+        Send(peer.id, reply);
+    }
+
+    void Answer(Peer& peer, JoinKind kind, const RoomRegistry::Joined& joined, const std::string& asked) {
+        if (!joined.room) {
+            const char* why = RoomRegistry::Explain(joined.refusal);
+            WireMessage failed = WireMessage::Of(MessageType::JoinFailed);
+            failed.code = static_cast<uint8_t>(kind);
+            failed.text = why;
+            Send(peer.id, failed);
+            Log("peer " + std::to_string(peer.id) + " refused " + KindText(kind) + (asked.empty() ? "" : " " + Quoted(asked)) + ": " + why);
+            return;
+        }
+        const Room& room = *joined.room;
+        const RoomMember& me = *room.Find(peer.id);
+        WireMessage welcome = WireMessage::Of(MessageType::RoomJoined);
+        welcome.text = room.name;
+        welcome.actor = me.actor;
+        welcome.master = room.master;
+        welcome.maxPlayers = room.maxPlayers;
+        welcome.visible = room.visible;
+        welcome.open = room.open;
+        welcome.created = kind == JoinKind::Create;
+        for (const RoomMember& member : room.members) welcome.players.push_back({member.actor, member.name});
+        Send(peer.id, welcome);
+        for (const WireMessage& creation : room.creations) Send(peer.id, creation);
+        WireMessage arrival = WireMessage::Of(MessageType::PlayerJoined);
+        arrival.actor = me.actor;
+        arrival.name = me.name;
+        SendTo(PeersOf(room, peer.id), arrival);
+        if (kind == JoinKind::Create) {
+            Log("room " + Quoted(room.name) + " created by peer " + std::to_string(peer.id) + " (max " + std::to_string(room.maxPlayers) + ")");
+        } else {
+            Log("peer " + std::to_string(peer.id) + " joined room " + Quoted(room.name) + " (" + std::to_string(room.members.size()) + "/" + std::to_string(room.maxPlayers) + ")");
+        }
+        SendRoomListToLobby();
+    }
+
+    static std::string KindText(JoinKind kind) {
+        switch (kind) {
+        case JoinKind::Random: return "random join";
+        case JoinKind::Named: return "join of";
+        case JoinKind::Create: return "creation of";
+        }
+        return "request";
+    }
+
+    bool LeaveRoom(uint32_t id) {
+        std::optional<RoomRegistry::Left> left = registry.Leave(id);
+        if (!left) return false;
+        if (left->roomDied) {
+            Log("room " + Quoted(left->roomName) + " closed: its last member left");
+        } else {
+            WireMessage departure = WireMessage::Of(MessageType::PlayerLeft);
+            departure.actor = left->actor;
+            departure.master = left->master;
+            SendTo(left->remaining, departure);
+            Log("peer " + std::to_string(id) + " left room " + Quoted(left->roomName) +
+                (left->masterChanged ? ", master is now actor " + std::to_string(left->master) : ""));
+        }
+        SendRoomListToLobby();
+        return true;
+    }
+
+    void OnSetRoomOpen(Peer& peer, bool open) {
+        Room* room = registry.RoomOf(peer.id);
+        if (!room) return Drop();
+        const RoomMember* me = room->Find(peer.id);
+        if (me->actor != room->master) {
+            Log("peer " + std::to_string(peer.id) + " refused opening or closing room " + Quoted(room->name) + ": not the master client");
+            return;
+        }
+        if (room->open == open) return;
+        room->open = open;
+        WireMessage changed = WireMessage::Of(MessageType::RoomOpenChanged);
+        changed.open = open;
+        SendTo(PeersOf(*room), changed);
+        SendRoomListToLobby();
+    }
+
+    // Views of the scene (ids below kViewsPerActor) belong to the master client.
+    static bool Owns(const Room& room, uint16_t actor, uint32_t viewId) {
+        uint32_t owner = viewId / kViewsPerActor;
+        return owner == actor || (owner == 0 && actor == room.master);
+    }
+
+    void OnRpc(Peer& peer, WireMessage& m) {
+        Room* room = registry.RoomOf(peer.id);
+        if (!room || m.text.empty()) return Drop();
+        m.actor = room->Find(peer.id)->actor;
+        switch (static_cast<RpcTarget>(m.code)) {
+        case RpcTarget::All: return SendTo(PeersOf(*room), m);
+        case RpcTarget::Others: return SendTo(PeersOf(*room, peer.id), m);
+        case RpcTarget::MasterClient: return SendTo({room->MasterMember()->peer}, m);
+        }
+    }
+
+    void OnCreate(Peer& peer, WireMessage& m) {
+        Room* room = registry.RoomOf(peer.id);
+        if (!room || m.text.empty()) return Drop();
+        m.actor = room->Find(peer.id)->actor;
+        if (m.number / kViewsPerActor != m.actor || room->creations.size() >= kMaxBufferedCreations) return Drop();
+        room->creations.push_back(m);
+        SendTo(PeersOf(*room, peer.id), m);
+    }
+
+    void OnStream(Peer& peer, WireMessage& m) {
+        Room* room = registry.RoomOf(peer.id);
+        if (!room) return Drop();
+        m.actor = room->Find(peer.id)->actor;
+        if (!Owns(*room, m.actor, m.number)) return Drop();
+        SendTo(PeersOf(*room, peer.id), m, kStreamChannel);
+    }
+
+    // Items from outside a room or for another's view are not errors of the wire: they are
+    // late arrivals after a leave, so they are only counted.
+    void Drop() { ++dropped; }
+
+    std::string Status() const {
+        std::ostringstream out;
+        out << "rooms " << registry.Rooms().size() << ", peers " << peers.size() << ", dropped " << dropped << "\n";
+        for (const auto& [name, room] : registry.Rooms()) {
+            out << "room " << Quoted(name) << " " << room.members.size() << "/" << int(room.maxPlayers)
+                << (room.open ? " open" : " closed") << (room.visible ? "" : " hidden") << " master " << room.master << ":";
+            for (const RoomMember& m : room.members) out << " " << m.actor << "=" << Quoted(m.name) << "(peer " << m.peer << ")";
+            out << "\n";
+        }
+        for (const auto& [id, peer] : peers) {
+            out << "peer " << id << " " << peer.address << (peer.greeted ? "" : " (greeting)") << "\n";
+        }
+        return out.str();
+    }
+};
+
+RelayServer::RelayServer() : impl_(std::make_unique<Impl>()) {}
+RelayServer::~RelayServer() { Stop(); }
+
+bool RelayServer::Start(RelayOptions options, std::string* error) {
+    if (!InitEnet()) {
+        *error = "ENet failed to initialise";
+        return false;
+    }
+    ENetAddress address{};
+    if (enet_address_set_host(&address, options.host.c_str()) != 0) {
+        *error = "cannot resolve listen host " + Quoted(options.host);
+        return false;
+    }
+    address.port = options.port;
+    impl_->host = enet_host_create(&address, options.maxPeers, kChannelCount, 0, 0);
+    if (!impl_->host) {
+        *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+        return false;
+    }
+    impl_->host->maximumPacketSize = kMaxMessageBytes;
+    impl_->options = std::move(options);
+    impl_->Log("relay listening on " + AddressText(impl_->host->address) + " for game version " +
+               Quoted(impl_->options.gameVersion));
+    return true;
+}
+
+uint16_t RelayServer::Port() const { return impl_->host ? impl_->host->address.port : 0; }
+
+void RelayServer::Service(uint32_t waitMs) {
+    if (!impl_->host) return;
+    ENetEvent event;
+    int got = enet_host_service(impl_->host, &event, waitMs);
+    while (got > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: impl_->OnConnect(event.peer); break;
+        case ENET_EVENT_TYPE_DISCONNECT: impl_->OnDisconnect(event.peer, event.data); break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            impl_->OnReceive(event.peer, *event.packet);
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+        got = enet_host_service(impl_->host, &event, 0);
+    }
+    enet_host_flush(impl_->host);
+}
+
+void RelayServer::Stop() {
+    if (!impl_->host) return;
+    for (auto& [id, peer] : impl_->peers) enet_peer_disconnect(peer.enet, 0);
+    // Give the goodbyes a moment to be acknowledged, then close regardless.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    ENetEvent event;
+    while (!impl_->peers.empty() && std::chrono::steady_clock::now() < deadline) {
+        if (enet_host_service(impl_->host, &event, 10) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                impl_->peers.erase(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(event.peer->data)));
+            }
+        }
+    }
+    enet_host_destroy(impl_->host);
+    impl_->host = nullptr;
+    impl_->peers.clear();
+    impl_->Log("relay stopped");
+}
+
+std::string RelayServer::Status() const { return impl_->Status(); }
+
+}  // namespace kv::relay

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kv::relay {
+
+struct RelayOptions {
+    std::string host = "127.0.0.1";
+    uint16_t port = 5055;  // 0 picks a free port (tests)
+    std::string gameVersion = "v1.0";
+    uint32_t peerTimeoutMs = 10000;  // a peer silent this long is dropped
+    size_t maxPeers = 256;
+    std::function<void(std::string_view)> log;  // one line per event; standard error when empty
+};
+
+// The rooms relay: one ENet host, rooms in memory, forwarding of calls, creations and the stream.
+// Single-threaded: the owner calls Service() in a loop.
+class RelayServer {
+public:
+    RelayServer();
+    ~RelayServer();
+    RelayServer(const RelayServer&) = delete;
+    RelayServer& operator=(const RelayServer&) = delete;
+
+    bool Start(RelayOptions options, std::string* error);
+    uint16_t Port() const;
+    // Handles every pending event, waiting at most waitMs for the first one.
+    void Service(uint32_t waitMs);
+    // Says goodbye to every peer and closes the socket.
+    void Stop();
+    // Rooms and peers, one per line.
+    std::string Status() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kv::relay
