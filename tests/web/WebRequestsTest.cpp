@@ -1,19 +1,17 @@
 #include "platform/web/WebRequests.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/web/ImageCodec.h"
+#include "tests/web/support/HeldPort.h"
 #include "tests/web/support/LocalServer.h"
 
 namespace kv {
 namespace {
 
+using test::HeldPort;
 using test::LocalServer;
 using test::PollUntilDone;
 
@@ -209,31 +207,6 @@ TEST(WebRequestsRefusalTest, HeaderWithLineBreakIsRefused) {
     EXPECT_EQ(request->error(), "refused header: line break in a header");
     WebRequests::Poll();
 }
-
-// A loopback port held by this test. Listening, it opens connections and never answers; bound
-// only, it refuses them.
-class HeldPort {
-public:
-    explicit HeldPort(bool listening) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-        if (listening) listen(fd_, 4);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~HeldPort() { close(fd_); }
-    HeldPort(const HeldPort&) = delete;
-    HeldPort& operator=(const HeldPort&) = delete;
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/GetScoreKV.php"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 TEST(WebRequestsTimeoutTest, ServerThatNeverAnswersTimesOut) {
     HeldPort silent(true);
