@@ -21,8 +21,13 @@ bool StartsWith(std::span<const std::uint8_t> bytes, const std::uint8_t (&signat
     return bytes.size() >= N && std::equal(signature, signature + N, bytes.begin());
 }
 
-std::optional<PixelImage> Fail(std::string* error, std::string text) {
+bool Refuse(std::string* error, std::string text) {
     if (error) *error = std::move(text);
+    return false;
+}
+
+std::optional<PixelImage> Fail(std::string* error, std::string text) {
+    Refuse(error, std::move(text));
     return std::nullopt;
 }
 
@@ -67,21 +72,28 @@ std::optional<PixelImage> ImageCodec::Decode(std::span<const std::uint8_t> bytes
 }
 
 std::optional<PixelImage> ImageCodec::DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error) {
-    TurboHandle decoder(tjInitDecompress());
-    if (!decoder) return Fail(error, "JPEG decoder unavailable");
+    PixelImage image;
+    if (!DecodeJpegInto(bytes, image, error)) return std::nullopt;
+    return image;
+}
+
+bool ImageCodec::DecodeJpegInto(std::span<const std::uint8_t> bytes, PixelImage& target, std::string* error) {
+    thread_local TurboHandle decoder(tjInitDecompress());
+    if (!decoder) return Refuse(error, "JPEG decoder unavailable");
     auto* data = const_cast<unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
-        return Fail(error, std::string("bad JPEG: ") + tjGetErrorStr2(decoder.get()));
-    if (!SideAllowed(width, height)) return Fail(error, "JPEG too large");
-    PixelImage image{width, height, {}};
-    image.pixels.resize(image.RowBytes() * height);
-    const int result = tjDecompress2(decoder.get(), data, size, image.pixels.data(), width, 0, height, TJPF_RGBA, 0);
+        return Refuse(error, std::string("bad JPEG: ") + tjGetErrorStr2(decoder.get()));
+    if (!SideAllowed(width, height)) return Refuse(error, "JPEG too large");
+    target.width = width;
+    target.height = height;
+    target.pixels.resize(target.RowBytes() * height);
+    const int result = tjDecompress2(decoder.get(), data, size, target.pixels.data(), width, 0, height, TJPF_RGBA, 0);
     // A warning (for example a truncated tail) still leaves a usable picture.
     if (result != 0 && tjGetErrorCode(decoder.get()) == TJERR_FATAL)
-        return Fail(error, std::string("bad JPEG: ") + tjGetErrorStr2(decoder.get()));
-    return image;
+        return Refuse(error, std::string("bad JPEG: ") + tjGetErrorStr2(decoder.get()));
+    return true;
 }
 
 std::optional<PixelImage> ImageCodec::DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
@@ -100,17 +112,24 @@ std::optional<PixelImage> ImageCodec::DecodePng(std::span<const std::uint8_t> by
 }
 
 std::vector<std::uint8_t> ImageCodec::EncodeJpeg(const PixelImage& image, int quality) {
-    if (image.empty() || image.pixels.size() < image.RowBytes() * image.height) return {};
-    TurboHandle encoder(tjInitCompress());
-    if (!encoder) return {};
-    unsigned char* jpeg = nullptr;
-    unsigned long jpegSize = 0;
-    const int result = tjCompress2(encoder.get(), image.pixels.data(), image.width, 0, image.height, TJPF_RGBA, &jpeg,
-                                   &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_FASTDCT);
     std::vector<std::uint8_t> out;
-    if (result == 0) out.assign(jpeg, jpeg + jpegSize);
-    tjFree(jpeg);
+    EncodeJpegInto(image, quality, out);
     return out;
+}
+
+bool ImageCodec::EncodeJpegInto(const PixelImage& image, int quality, std::vector<std::uint8_t>& target) {
+    target.clear();
+    if (image.empty() || image.pixels.size() < image.RowBytes() * image.height) return false;
+    thread_local TurboHandle encoder(tjInitCompress());
+    if (!encoder) return false;
+    // Encoding straight into the caller's buffer, sized for the worst case, avoids a copy.
+    target.resize(tjBufSize(image.width, image.height, TJSAMP_420));
+    unsigned char* jpeg = target.data();
+    unsigned long jpegSize = target.size();
+    const int result = tjCompress2(encoder.get(), image.pixels.data(), image.width, 0, image.height, TJPF_RGBA, &jpeg,
+                                   &jpegSize, TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC);
+    target.resize(result == 0 ? jpegSize : 0);
+    return result == 0;
 }
 
 PixelImage ImageCodec::CropLowerLeft(const PixelImage& image, int maxWidth, int maxHeight) {

@@ -15,14 +15,19 @@ public:
     // Pictures with a side beyond this are refused before any pixel is decoded.
     static constexpr int kMaxSide = 4096;
     static constexpr int kAvatarSide = 128;
+    static constexpr int kDefaultJpegQuality = 75;
 
     // Decodes a JPEG or a PNG, told apart by their signatures. On failure returns nothing and,
     // when given, fills `error`.
     static std::optional<PixelImage> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     static std::optional<PixelImage> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // Decodes into `target`, reusing its pixel buffer: a picture stream decodes every frame.
+    static bool DecodeJpegInto(std::span<const std::uint8_t> bytes, PixelImage& target, std::string* error = nullptr);
     static std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     // Quality 1 (smallest) to 100 (best); values outside are clamped. Empty on failure.
-    static std::vector<std::uint8_t> EncodeJpeg(const PixelImage& image, int quality);
+    static std::vector<std::uint8_t> EncodeJpeg(const PixelImage& image, int quality = kDefaultJpegQuality);
+    // Encodes into `target`, reusing its buffer; false (and `target` emptied) on failure.
+    static bool EncodeJpegInto(const PixelImage& image, int quality, std::vector<std::uint8_t>& target);
 
     // The lower-left min(width, maxWidth) x min(height, maxHeight) pixels: texture coordinates put
     // (0, 0) at the lower left, and rows here run from the top, so these are the last rows.

@@ -61,6 +61,23 @@ TEST(ImageCodecTest, LowerJpegQualityGivesSmallerFiles) {
     EXPECT_TRUE(ImageCodec::EncodeJpeg(PixelImage{}, 80).empty());
 }
 
+TEST(ImageCodecTest, StreamCodecReusesBuffersAndMatchesTheOneShotCalls) {
+    const PixelImage frame = Gradient(60, 80);
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(ImageCodec::EncodeJpegInto(frame, ImageCodec::kDefaultJpegQuality, jpeg));
+    EXPECT_EQ(jpeg, ImageCodec::EncodeJpeg(frame));
+    PixelImage target = Gradient(200, 150);  // an older, larger picture in the receiver
+    ASSERT_TRUE(ImageCodec::DecodeJpegInto(jpeg, target));
+    EXPECT_EQ(target.width, 60);
+    EXPECT_EQ(target.height, 80);
+    EXPECT_EQ(target.pixels, ImageCodec::DecodeJpeg(jpeg)->pixels);
+    std::string error;
+    EXPECT_FALSE(ImageCodec::DecodeJpegInto(std::vector<std::uint8_t>{1, 2, 3}, target, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ImageCodec::EncodeJpegInto(PixelImage{}, 75, jpeg));
+    EXPECT_TRUE(jpeg.empty());
+}
+
 TEST(ImageCodecTest, PngDecodesExactlyWithRowZeroAtTheTop) {
     PixelImage original = Gradient(5, 3);
     original.pixels[3] = 7;  // a translucent top-left pixel
