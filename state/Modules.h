@@ -1,0 +1,123 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Device.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "state/GameSettings.h"
+#include "state/ModulesFields.h"
+
+namespace kv {
+
+class GameObject;
+class Text;
+class AudioSource;
+class AudioClip;
+class Sprite;
+class Font;
+class Texture;
+
+// Phase of the game; every per-frame handler consults Modules::statusGame.
+enum class StatusGame : int32_t {
+    menu = 0,
+    start = 1,
+    play = 2,
+    pause = 3,
+    flyScene = 4,
+    over = 5,
+    bonusEffect = 6,
+    stop = 7,
+};
+
+// Kind of a pickup, power-up or special track object.
+enum class TypeItems : int32_t {
+    coin = 0,
+    key = 1,
+    sneaker = 2,
+    magnet = 3,
+    jetpack = 4,
+    trampoline = 5,
+    xpoint = 6,
+    hoverboard = 7,
+    scoreBooster = 8,
+    headStart = 9,
+    mysteryBox = 10,
+    hoverbike = 11,
+    balloon = 12,
+    missions = 13,
+    challenge = 14,
+    nextGate = 15,
+    roadBonus = 16,
+    boxBonus = 17,
+    startTunner = 18,
+    endTunner = 19,
+};
+
+// The game's single global state: saved progress, settings, the current run, tuning and the scene
+// references every page reaches. Never instantiated. Each saved value has its own save operation,
+// called at once whenever the value changes; there is no bulk save.
+class Modules {
+public:
+    Modules() = delete;
+
+#define KV_MODULES_DECLARE_FIELD(type, name, value) static inline type name = value;
+#define KV_MODULES_DECLARE_REFERENCE(type, name) static inline type name{};
+    KV_MODULES_PLAIN_FIELDS(KV_MODULES_DECLARE_FIELD)
+    KV_MODULES_SCENE_REFERENCES(KV_MODULES_DECLARE_REFERENCE)
+    KV_MODULES_ASSETS(KV_MODULES_DECLARE_REFERENCE)
+#undef KV_MODULES_DECLARE_FIELD
+#undef KV_MODULES_DECLARE_REFERENCE
+
+    // Start-up: binds the scrambler key to the device, reads every saved value (falling back to
+    // its default), detects the language and rolls the daily state.
+    static void LoadDataSave();
+
+    static void SaveScore();
+    static void SaveCoin();
+    static void SaveKey();
+    static void SaveSkis();
+    static void SaveHeadStart();
+    static void SaveScoreBooster();
+    static void SaveBodyHero();
+    static void SaveSkisHero();
+    static void SaveLevelRocket();
+    static void SaveLevelPower();
+    static void SaveLevelMagnet();
+    static void SaveLevelXPoint();
+    static void SaveLevelCable();
+    static void SaveLevelSkis();
+    static void SaveListHeroUnlock();
+    static void SaveListSkisUnlock();
+    static void SaveCheckLanguage();
+    static void SaveSettingValue();
+    static void SaveRateGame();
+    static void SaveIndexTypeTerrain();
+    static void SaveIndexRunTerrain();
+    static void SavePointRunTerrain();
+    static void SavePointHeroTerrain();
+    static void SaveCodeRunTerrain();
+    static void SaveGameGuide();
+    static void SaveDataMissions();
+    static void SaveDataChallenge();
+    static void SaveDataMissionsOld();
+    static void SaveDataChallengeOld();
+    static void SaveNetworkNamePlay();
+    static void SaveNetworkNameRoom();
+    static void SaveBonusWinFirst();
+
+    // The local date and time as six plain integers under prefix + "Year" ... "Second".
+    static void SaveNewDateTime(const std::string& firstSave);
+    // What SaveNewDateTime stored; a part never saved reads as the current one.
+    static DateTime LoadOldDateTime(const std::string& firstSave);
+
+    // Decimal digits to a number, without sign or validation ("" is 0); callers strip a minus.
+    static int IntParseFast(const std::string& value);
+
+    // Every field back to its static default (a fresh process, for tests).
+    static void ResetToDefaults();
+};
+
+}  // namespace kv
