@@ -26,6 +26,7 @@ public:
     ~HeldPort() { close(fd_); }
     HeldPort(const HeldPort&) = delete;
     HeldPort& operator=(const HeldPort&) = delete;
+    int port() const { return port_; }
     std::string Url(const std::string& path = "/GetScoreKV.php") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }

@@ -1,0 +1,114 @@
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/web/support/HeldPort.h"
+
+extern char** environ;
+
+namespace kv::test {
+
+// The real karvolin-services program on a free loopback port with its own temporary folder and
+// SQLite database, stopped with SIGTERM when the test ends.
+class ServiceProcess {
+public:
+    explicit ServiceProcess(const std::string& binary) {
+        folder_ = MakeFolder();
+        port_ = FreePort();
+        const std::string listen = "127.0.0.1:" + std::to_string(port_);
+        const std::string database = (folder_ / "services.sqlite").string();
+        std::vector<std::string> args = {binary, "--listen", listen, "--database", database};
+        Spawn(args);
+        ready_ = WaitUntilHealthy();
+    }
+    ~ServiceProcess() {
+        Stop();
+        std::filesystem::remove_all(folder_);
+    }
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+    bool ready() const { return ready_; }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Log() const {
+        std::ifstream in(folder_ / "service.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    static std::filesystem::path MakeFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kv-backend-XXXXXX").string();
+        return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+    }
+
+    // The kernel picks a free port; it is released just before the service binds it.
+    static int FreePort() {
+        const HeldPort probe(false);
+        return probe.port();
+    }
+
+    void Spawn(const std::vector<std::string>& args) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string log = (folder_ / "service.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    bool Exited() {
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+        return pid_ <= 0;
+    }
+
+    bool WaitUntilHealthy() {
+        httplib::Client client("127.0.0.1", port_);
+        client.set_connection_timeout(std::chrono::milliseconds(200));
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (Exited()) return false;
+            auto answer = client.Get("/healthz");
+            if (answer && answer->status == 200) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    void Stop() {
+        if (Exited()) return;
+        kill(pid_, SIGTERM);
+        for (int attempt = 0; attempt < 100 && !Exited(); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (Exited()) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    std::filesystem::path folder_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+}  // namespace kv::test
