@@ -28,8 +28,9 @@ std::string BlobFor(int n) { return std::string(48 * 1024 + n % 997, static_cast
     ::_exit(0);
 }
 
-// Lets the child finish `flushes` writes, then kills it wherever it is in the next one.
-void KillDuringWrite(const std::filesystem::path& folder, int start, int flushes) {
+// Lets the child finish `flushes` writes, then kills it `delayMicros` into the next one. The result
+// must hold wherever the kill lands; the delay only spreads the kills over the phases of a write.
+void KillDuringWrite(const std::filesystem::path& folder, int start, int flushes, int delayMicros) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
@@ -41,6 +42,7 @@ void KillDuringWrite(const std::filesystem::path& folder, int start, int flushes
     ::close(fds[1]);
     char byte;
     for (int i = 0; i < flushes; ++i) ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+    ::usleep(static_cast<useconds_t>(delayMicros));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -58,9 +60,9 @@ TEST(AtomicWriteTest, KilledWriterNeverLeavesAHalfWrittenStore) {
         ASSERT_TRUE(first.Flush());
     }
     int lastSeen = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE(round);
-        KillDuringWrite(folder.path(), lastSeen + 1, round % 4);
+        KillDuringWrite(folder.path(), lastSeen + 1, round % 4, round * 331 % 2000);
         Debug::ClearLines();
         PreferenceStore reread(folder.path());
         EXPECT_TRUE(Debug::Lines().empty()) << Debug::Lines().front();
