@@ -1,0 +1,111 @@
+#include "services/common/PostgresDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+
+namespace kv::services {
+
+namespace {
+
+struct ResultGuard {
+    PGresult* result;
+    ~ResultGuard() { PQclear(result); }
+};
+
+std::string ErrorText(pg_conn* conn) {
+    std::string text = PQerrorMessage(conn);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+PostgresDatabase::PostgresDatabase(const std::string& url) {
+    conn_ = PQconnectdb(url.c_str());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        // The address may carry a password: the error names the server's complaint only.
+        std::string message = ErrorText(conn_);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DatabaseError("cannot connect to PostgreSQL: " + message);
+    }
+    Plain("SET client_min_messages TO WARNING");
+}
+
+PostgresDatabase::~PostgresDatabase() { PQfinish(conn_); }
+
+void PostgresDatabase::Plain(const char* sql) {
+    ResultGuard guard{PQexec(conn_, sql)};
+    auto status = PQresultStatus(guard.result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw DatabaseError(std::string(sql) + ": " + ErrorText(conn_));
+}
+
+const std::string& PostgresDatabase::StatementName(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) return found->second;
+    std::string name = "s" + std::to_string(statements_.size());
+    ResultGuard guard{PQprepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr)};
+    if (PQresultStatus(guard.result) != PGRES_COMMAND_OK) throw DatabaseError("prepare: " + ErrorText(conn_));
+    return statements_.emplace(std::string(sql), name).first->second;
+}
+
+std::vector<SqlRow> PostgresDatabase::Run(std::string_view sql, const std::vector<SqlValue>& params,
+                                          int64_t* changed) {
+    std::lock_guard lock(mutex_);
+    const std::string& name = StatementName(sql);
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (std::holds_alternative<int64_t>(params[i])) texts[i] = std::to_string(std::get<int64_t>(params[i]));
+        else if (std::holds_alternative<std::string>(params[i])) texts[i] = std::get<std::string>(params[i]);
+        else continue;
+        values[i] = texts[i].c_str();
+    }
+    ResultGuard guard{PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                                     nullptr, 0)};
+    auto status = PQresultStatus(guard.result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw DatabaseError(ErrorText(conn_));
+    std::vector<SqlRow> rows;
+    int count = PQntuples(guard.result), columns = PQnfields(guard.result);
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        SqlRow row;
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(guard.result, r, c)) row.cells.emplace_back(std::nullopt);
+            else row.cells.emplace_back(std::string(PQgetvalue(guard.result, r, c), PQgetlength(guard.result, r, c)));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (changed) {
+        const char* tuples = PQcmdTuples(guard.result);
+        *changed = 0;
+        std::from_chars(tuples, tuples + std::char_traits<char>::length(tuples), *changed);
+    }
+    return rows;
+}
+
+std::vector<SqlRow> PostgresDatabase::Query(std::string_view sql, const std::vector<SqlValue>& params) {
+    return Run(sql, params, nullptr);
+}
+
+int64_t PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
+    int64_t changed = 0;
+    Run(sql, params, &changed);
+    return changed;
+}
+
+void PostgresDatabase::Transaction(const std::function<void()>& work) {
+    std::lock_guard lock(mutex_);
+    Plain("BEGIN");
+    try {
+        work();
+    } catch (...) {
+        Plain("ROLLBACK");
+        throw;
+    }
+    Plain("COMMIT");
+}
+
+}  // namespace kv::services
