@@ -30,24 +30,29 @@ std::string BlobFor(int n) { return std::string(48 * 1024 + n % 997, static_cast
 
 // Lets the child finish `flushes` writes, then kills it `delayMicros` into the next one. The result
 // must hold wherever the kill lands; the delay only spreads the kills over the phases of a write.
-void KillDuringWrite(const std::filesystem::path& folder, int start, int flushes, int delayMicros) {
+// Returns how many writes the child reported complete.
+int KillDuringWrite(const std::filesystem::path& folder, int start, int flushes, int delayMicros) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) return -1;
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
         ::close(fds[0]);
         WriteForever(folder, start, fds[1]);
     }
     ::close(fds[1]);
     char byte;
-    for (int i = 0; i < flushes; ++i) ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+    int completed = 0;
+    while (completed < flushes && ::read(fds[0], &byte, 1) == 1) ++completed;
     ::usleep(static_cast<useconds_t>(delayMicros));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ::close(fds[0]);
     EXPECT_TRUE(WIFSIGNALED(status));
+    // The pipe's write end died with the child, so this drains what it reported during the delay.
+    while (::read(fds[0], &byte, 1) == 1) ++completed;
+    ::close(fds[0]);
+    return completed;
 }
 
 TEST(AtomicWriteTest, KilledWriterNeverLeavesAHalfWrittenStore) {
@@ -62,14 +67,15 @@ TEST(AtomicWriteTest, KilledWriterNeverLeavesAHalfWrittenStore) {
     int lastSeen = 0;
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE(round);
-        KillDuringWrite(folder.path(), lastSeen + 1, round % 4, round * 331 % 2000);
+        const int completed = KillDuringWrite(folder.path(), lastSeen + 1, round % 4, round * 331 % 2000);
+        ASSERT_GE(completed, 0);
         Debug::ClearLines();
         PreferenceStore reread(folder.path());
         EXPECT_TRUE(Debug::Lines().empty()) << Debug::Lines().front();
         const int n = reread.GetInt("n", -1);
-        // Either the store before this round or one of the complete stores the child wrote.
-        EXPECT_GE(n, lastSeen);
-        EXPECT_LE(n, lastSeen + round % 4 + 1);
+        // The last reported store, or the one after it when the kill fell between rename and report.
+        EXPECT_GE(n, lastSeen + completed);
+        EXPECT_LE(n, lastSeen + completed + 1);
         EXPECT_EQ(reread.GetString("blob"), BlobFor(n));
         lastSeen = n;
     }
