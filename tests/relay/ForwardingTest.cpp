@@ -30,16 +30,20 @@ protected:
     TestClient& Bob() { return *rig.clients[1]; }
     TestClient& Cid() { return *rig.clients[2]; }
 
-    // Calls from one sender arrive in order, so once everyone has the fence, anything the
-    // sender sent before it has arrived too.
-    void Fence(TestClient& sender) {
-        ASSERT_TRUE(sender.net.Rpc(1, "Fence", NetTarget::All));
-        std::string line = "rpc Fence on 1 from " + std::to_string(sender.net.LocalActor());
-        ASSERT_TRUE(rig.PumpUntil([&] {
-            return Ann().events.Saw(line) && Bob().events.Saw(line) && Cid().events.Saw(line);
+    // Calls from one sender arrive in order, so once every member has the fence, anything the
+    // sender sent before it has arrived too. Returns the fence's line.
+    std::string Fence(TestClient& sender) {
+        std::string method = "Fence" + std::to_string(++fences);
+        EXPECT_TRUE(sender.net.Rpc(1, method, NetTarget::All));
+        std::string line = "rpc " + method + " on 1 from " + std::to_string(sender.net.LocalActor());
+        EXPECT_TRUE(rig.PumpUntil([&] {
+            return std::all_of(rig.clients.begin(), rig.clients.end(),
+                               [&](auto& c) { return !c->net.InRoom() || c->events.Saw(line); });
         }));
+        return line;
     }
 
+    int fences = 0;
     RelayRig rig;
 };
 
@@ -61,10 +65,10 @@ TEST_F(Forwarding, CallsReachExactlyTheirTargets) {
     for (const Case& c : cases) {
         for (auto& client : rig.clients) client->events.rpcs.clear();
         ASSERT_TRUE(Bob().net.Rpc(1, c.method, c.target, c.arg)) << c.method;
-        Fence(Bob());
+        std::string fence = Fence(Bob());
         std::string line = "rpc " + c.method + " on 1 from 2" + c.suffix;
-        std::vector<std::string> alone = {line, "rpc Fence on 1 from 2"};
-        std::vector<std::string> fenceOnly = {"rpc Fence on 1 from 2"};
+        std::vector<std::string> alone = {line, fence};
+        std::vector<std::string> fenceOnly = {fence};
         EXPECT_EQ(Ann().events.rpcs, c.ann ? alone : fenceOnly) << c.method;
         EXPECT_EQ(Bob().events.rpcs, c.bob ? alone : fenceOnly) << c.method;
         EXPECT_EQ(Cid().events.rpcs, c.cid ? alone : fenceOnly) << c.method;

@@ -187,10 +187,10 @@ public:
         return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
+    std::vector<std::string> log;  // before the server: its stop still logs
+    std::string error;
     relay::RelayServer server;
     bool started = false;
-    std::string error;
-    std::vector<std::string> log;
     std::vector<std::unique_ptr<TestClient>> clients;
     std::vector<std::unique_ptr<RawPeer>> raws;
     std::function<void()> tick;
