@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kv {
+
+// The game's command line.
+struct GameOptions {
+    bool headless = false;
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    std::string clock;     // YYYY-MM-DDTHH:MM:SS
+    std::string deviceId;
+    std::string lang;      // system language code
+    std::string scene = "MainMenu";
+    int frames = -1;
+    std::string script;
+    std::string dump;
+    std::string screenshot;
+    double screenshotAt = 0.0;
+    bool bot = false;
+};
+
+// Parses argv; returns an exit code to stop with (help or a bad option), or nothing to go on.
+std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions* out);
+
+}  // namespace kv

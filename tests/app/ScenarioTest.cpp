@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/karvolin/ScenarioRunner.h"
+#include "app/karvolin/ScenarioScript.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+using namespace kv;
+
+TEST(ScenarioScript, ParsesEveryCommandAndSkipsComments) {
+    std::string error;
+    auto steps = ParseScenario(
+        "# start\n"
+        "wait 1.5\n"
+        "tap ButtonPlay   # the big one\n"
+        "tap-screen 240 400\n"
+        "\n"
+        "swipe left\n"
+        "double-tap\n"
+        "back\n"
+        "dump out.json\n",
+        &error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 7u);
+    EXPECT_EQ((*steps)[0].kind, ScenarioStep::Kind::Wait);
+    EXPECT_DOUBLE_EQ((*steps)[0].seconds, 1.5);
+    EXPECT_EQ((*steps)[1].text, "ButtonPlay");
+    EXPECT_EQ((*steps)[1].line, 3);
+    EXPECT_FLOAT_EQ((*steps)[2].x, 240.0f);
+    EXPECT_EQ((*steps)[3].text, "left");
+    EXPECT_EQ((*steps)[6].text, "out.json");
+}
+
+TEST(ScenarioScript, BadLinesNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait\n", "script line 1: wait needs a number of seconds"},
+        {"wait 1\nwait -2\n", "script line 2: wait needs a number of seconds"},
+        {"wait 1x\n", "script line 1: wait needs a number of seconds"},
+        {"swipe sideways\n", "script line 1: swipe needs left, right, up or down"},
+        {"tap-screen 10\n", "script line 1: tap-screen needs X Y"},
+        {"tap-screen 500 10\n", "script line 1: tap-screen X Y must lie within 480 x 800"},
+        {"\n\njump\n", "script line 3: unknown command 'jump'"},
+        {"back now\n", "script line 1: back takes no argument"},
+    };
+    for (auto [script, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScenario(script, &error)) << script;
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(ScenarioRunner, PlaysInputsAsFramesAndFailsOnAMissingButton) {
+    Debug::SetEcho(false);
+    Engine engine;
+    std::vector<std::string> seen;
+    ScenarioInput input;
+    input.tapButton = [&](const std::string& name) {
+        seen.push_back("tap " + name);
+        return name == "Play";
+    };
+    input.touch = [&](ScenarioInput::TouchPhase phase, float x, float y) {
+        seen.push_back(std::to_string(static_cast<int>(phase)) + "@" + std::to_string(static_cast<int>(x)) + "," +
+                       std::to_string(static_cast<int>(y)));
+    };
+    ScenarioRunner runner(engine, input, [](const std::string&) { return true; });
+    std::string error;
+    auto steps = ParseScenario("wait 1\ntap Play\nswipe up\ntap Missing\nwait 5\n", &error);
+    ASSERT_TRUE(steps);
+    EXPECT_FALSE(runner.Run(*steps, &error));
+    EXPECT_EQ(error, "script line 4: no active, interactable button named 'Missing'");
+    EXPECT_EQ(seen, (std::vector<std::string>{"tap Play", "0@240,400", "1@240,360", "1@240,320", "1@240,280",
+                                              "1@240,240", "2@240,240", "tap Missing"}));
+    EXPECT_EQ(Time::frameCount, 60 + 1 + 6) << "the wait after the failure never ran";
+}
