@@ -18,8 +18,6 @@ using relay::MessageType;
 using relay::WireCodec;
 using relay::WireMessage;
 
-constexpr uint32_t kGoodbye = 1;  // the relay tells a goodbye from a time-out by this
-
 bool InitEnet() {
     static const bool ready = [] {
         if (enet_initialize() != 0) return false;
@@ -50,6 +48,7 @@ struct NetClient::Impl {
     std::string playerName;
     std::string gameVersion;
     std::string lastError;
+    std::string dropReason;  // why the relay is ending the connection, when it said
 
     ENetHost* host = nullptr;
     std::vector<Candidate> candidates;  // regions still being tried
@@ -123,6 +122,7 @@ struct NetClient::Impl {
         }
         gameVersion = version;
         lastError.clear();
+        dropReason.clear();
         state = State::Connecting;
         return true;
     }
@@ -150,8 +150,8 @@ struct NetClient::Impl {
 
     void Disconnect() {
         if (!host) return;
-        if (relay) enet_peer_disconnect_now(relay, kGoodbye);
-        for (Candidate& c : candidates) enet_peer_disconnect_now(c.peer, kGoodbye);
+        if (relay) enet_peer_disconnect_now(relay, relay::kDisconnectGoodbye);
+        for (Candidate& c : candidates) enet_peer_disconnect_now(c.peer, relay::kDisconnectGoodbye);
         ClearRoom();
         state = State::Idle;
         relay = nullptr;
@@ -188,7 +188,7 @@ struct NetClient::Impl {
         ENetEvent event;
         while (host && !teardownPending && enet_host_service(host, &event, 0) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) OnTransportUp(event.peer);
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) OnTransportDown(event.peer);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) OnTransportDown(event.peer, event.data);
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 OnPacket(event.peer, *event.packet);
                 enet_packet_destroy(event.packet);
@@ -207,9 +207,11 @@ struct NetClient::Impl {
         Send(peer, hello);
     }
 
-    void OnTransportDown(ENetPeer* peer) {
+    void OnTransportDown(ENetPeer* peer, uint32_t data) {
+        if (data == relay::kDisconnectRelayStopping && dropReason.empty()) dropReason = "the relay stopped";
         if (peer == relay) {
-            std::string reason = lastError.empty() ? "connection to the relay timed out" : lastError;
+            std::string reason = dropReason.empty() ? "connection to the relay timed out" : dropReason;
+            lastError = reason;
             ClearRoom();
             relay = nullptr;
             teardownPending = true;
@@ -219,7 +221,7 @@ struct NetClient::Impl {
         }
         std::erase_if(candidates, [&](const Candidate& c) { return c.peer == peer; });
         if (candidates.empty() && !relay && state == State::Connecting) {
-            std::string reason = lastError.empty() ? "no answer from the relay" : lastError;
+            std::string reason = dropReason.empty() ? "no answer from the relay" : dropReason;
             lastError = reason;
             teardownPending = true;
             state = State::Idle;
@@ -231,12 +233,13 @@ struct NetClient::Impl {
         WireMessage m;
         std::string error;
         if (!WireCodec::Decode(std::span<const uint8_t>(packet.data, packet.dataLength), &m, &error)) {
-            lastError = "malformed message from the relay: " + error;
-            enet_peer_disconnect(peer, kGoodbye);
+            if (peer == relay || !relay) dropReason = "malformed message from the relay: " + error;
+            enet_peer_disconnect(peer, relay::kDisconnectGoodbye);
             return;
         }
         if (m.type == MessageType::Refused) {
-            lastError = m.text;  // the relay disconnects next; the reason is reported then
+            // The relay disconnects next; the reason is reported then.
+            if (peer == relay || !relay) dropReason = m.text;
             return;
         }
         if (m.type == MessageType::Welcome) return OnWelcome(peer);
@@ -249,7 +252,7 @@ struct NetClient::Impl {
         relay = peer;
         if (preferences) preferences->SetString(kBestRegionKey, chosen->region);
         for (Candidate& c : candidates) {
-            if (c.peer != peer) enet_peer_disconnect(c.peer, kGoodbye);
+            if (c.peer != peer) enet_peer_disconnect(c.peer, relay::kDisconnectGoodbye);
         }
         candidates.clear();
         state = State::Lobby;
@@ -389,7 +392,7 @@ NetClient::NetClient(NetSettings settings, NetPreferences* preferences) : impl_(
 
 NetClient::~NetClient() {
     if (impl_->relay) {
-        enet_peer_disconnect_now(impl_->relay, kGoodbye);
+        enet_peer_disconnect_now(impl_->relay, relay::kDisconnectGoodbye);
     }
     impl_->Teardown();
 }

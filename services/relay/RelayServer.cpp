@@ -37,9 +37,6 @@ bool IsLoopback(const ENetAddress& address) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-// A client's graceful goodbye carries this; a time-out carries 0.
-constexpr uint32_t kGoodbye = 1;
-
 struct Peer {
     ENetPeer* enet = nullptr;
     uint32_t id = 0;
@@ -136,7 +133,7 @@ struct RelayServer::Impl {
         auto it = peers.find(id);
         if (it == peers.end()) return;
         LeaveRoom(id);
-        Log("peer " + std::to_string(id) + (data == kGoodbye ? " disconnected" : " lost (timed out or dropped)"));
+        Log("peer " + std::to_string(id) + (data == kDisconnectGoodbye ? " disconnected" : " lost (timed out or dropped)"));
         peers.erase(it);
     }
 
@@ -382,7 +379,7 @@ void RelayServer::Service(uint32_t waitMs) {
 
 void RelayServer::Stop() {
     if (!impl_->host) return;
-    for (auto& [id, peer] : impl_->peers) enet_peer_disconnect(peer.enet, 0);
+    for (auto& [id, peer] : impl_->peers) enet_peer_disconnect(peer.enet, kDisconnectRelayStopping);
     // Give the goodbyes a moment to be acknowledged, then close regardless.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     ENetEvent event;

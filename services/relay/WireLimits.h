@@ -23,4 +23,8 @@ inline constexpr uint8_t kReliableChannel = 0;
 inline constexpr uint8_t kStreamChannel = 1;
 inline constexpr size_t kChannelCount = 2;
 
+// Data of an ENet disconnect, so each side can tell a goodbye from a time-out (which carries 0).
+inline constexpr uint32_t kDisconnectGoodbye = 1;
+inline constexpr uint32_t kDisconnectRelayStopping = 2;
+
 }  // namespace kv::relay

@@ -63,8 +63,25 @@ TEST(Connection, LostRelayIsReported) {
     ASSERT_TRUE(rig->started) << rig->error;
     TestClient& ann = rig->AddClient("ann");
     ASSERT_TRUE(rig->Connect(ann));
+    EXPECT_FALSE(ann.net.LeaveRoom());  // a refused request must not pose as the reason below
     rig->server.Stop();
     ASSERT_TRUE(rig->PumpUntil([&] { return !ann.net.IsConnected(); }, 3000));
+    EXPECT_EQ(ann.events.lines.back(), "lost: the relay stopped");
+}
+
+TEST(Connection, SilentRelayIsReportedAsATimeOut) {
+    RelayRig rig;
+    ASSERT_TRUE(rig.started) << rig.error;
+    NetSettings settings = rig.Settings();
+    settings.timeoutMs = 300;
+    TestClient& ann = rig.AddClient("ann", settings);
+    ASSERT_TRUE(rig.Connect(ann));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (ann.net.IsConnected() && std::chrono::steady_clock::now() < deadline) {  // the relay is not pumped
+        ann.net.Service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(ann.net.IsConnected());
     EXPECT_EQ(ann.events.lines.back(), "lost: connection to the relay timed out");
 }
 
