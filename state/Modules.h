@@ -118,6 +118,37 @@ public:
 
     // Every field back to its static default (a fresh process, for tests).
     static void ResetToDefaults();
+
+    // --- Run bookkeeping and rewards (ModulesRun.cpp) ---------------------------------------
+    static void ResetGame();
+    static void HandleGameOver();
+    static bool HandleReborn();
+    static void RebornGame();
+    // Keys the next continue costs: 1, 2, 4, 8, ...
+    static int ContinuePrice();
+    static Vector2 GetTimeItemUse(TypeItems codeItem);
+    static void SetAllowHoverbike(bool valueSet);
+    static void SetPanelShowItem(TypeItems codeItem, std::shared_ptr<Sprite> icon);
+    // The timer slot a new power-up takes, from the slots already shown.
+    static int ChooseTimerSlot(const std::vector<int>& usedSlots);
+    static void ShowPanelEffectAddPoint(int pointAdd, const Vector3& location, GameObject* parent, float timeDestroy);
+    static void ShowMessageBonusRoad(int typeMessage);
+    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, const Vector3& pointShow);
+    // What a coin bonus of `valueBonus` pays: at least 100, rounded to the nearest hundred.
+    static int CoinBonusAmount(int valueBonus);
+    static void ShowBonusFirst();
+    static void RewardKeysSkis();
+    static void UpdateIndexRunTerrain();
+    static void PlayAudioClipFree(const std::shared_ptr<AudioClip>& audio, bool typeCoin);
+    static void PlayAudioClipLoop(const std::shared_ptr<AudioClip>& audio, GameObject* tran);
+    static GameObject* GetChildObject(GameObject* obj, const std::string& name);
+    static GameObject* SetModelUseItem(GameObject* tran, const std::string& codeBody, GameObject* itemAdd,
+                                       const std::string& nameItem, bool autoScale);
+    static void RemoveModelUseItem(GameObject* tran, const std::string& nameItem);
+    static GameObject* HideModelUseItem(GameObject* tran, const std::string& nameItem);
+    static void SetLayer(GameObject* parent, const std::string& layerName, bool includeChildren);
+    static int SecondsToTimePerFrame(int seconds);
 };
 
 }  // namespace kv
