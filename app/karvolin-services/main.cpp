@@ -1,2 +1,178 @@
-// Placeholder until the service lands: it exits at once so the play script keeps working.
-int main() { return 0; }
+// karvolin-services: the score service and the game back-end API over HTTP.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "services/backend/BackendApi.h"
+#include "services/backend/BackendRoutes.h"
+#include "services/backend/Secrets.h"
+#include "services/common/Clock.h"
+#include "services/common/Database.h"
+#include "services/common/HttpService.h"
+#include "services/common/ServiceLog.h"
+#include "services/common/TextRules.h"
+#include "services/scores/ScoreRoutes.h"
+#include "services/scores/ScoreService.h"
+
+namespace {
+
+using namespace kv::services;
+
+bool ParseListen(const std::string& text, HttpOptions* options) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    try {
+        size_t used = 0;
+        int port = std::stoi(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || port < 0 || port > 65535) return false;
+        options->host = host;
+        options->port = port;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool ParseAggregations(const std::map<std::string, std::string>& given, BackendSettings* settings) {
+    static const std::map<std::string, Aggregation> modes = {
+        {"best", Aggregation::Best}, {"last", Aggregation::Last}, {"sum", Aggregation::Sum}};
+    for (const auto& [name, mode] : given) {
+        auto found = modes.find(mode);
+        if (found == modes.end()) return false;
+        settings->statistics[name] = found->second;
+    }
+    return true;
+}
+
+bool ParseCurrencies(const std::map<std::string, std::string>& given, BackendSettings* settings) {
+    settings->dailyCurrency.clear();
+    for (const auto& [code, amount] : given) {
+        auto value = TextRules::ParseDecimal(amount, 0, 1'000'000'000);
+        if (code.empty() || !value) return false;
+        settings->dailyCurrency[code] = *value;
+    }
+    return true;
+}
+
+// Stops on SIGTERM or SIGINT: the signals are blocked in every thread and awaited here.
+int ServeUntilSignal(HttpService& http, const sigset_t& signals) {
+    std::thread server([&http] { http.Run(); });
+    int received = 0;
+    sigwait(&signals, &received);
+    ServiceLog::Line(std::string("karvolin-services stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));
+    http.Stop();
+    server.join();
+    ServiceLog::Line("karvolin-services stopped");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"karvolin-services: score service, missions and challenges, and the game back-end API"};
+    std::string listen = "127.0.0.1:8080";
+    std::string database = "karvolin-services.db";
+    std::string keyFile = "karvolin-services.key";
+    HttpOptions http;
+    ScoreSettings scores;
+    scores.dailyRecordsFile = KARVOLIN_SERVICES_DATA "/daily-records.json";
+    BackendSettings backend;
+    int64_t postWindowSeconds = 60, sessionSeconds = 86400, resetSeconds = 3600, loginWindowSeconds = 900;
+    uint64_t passwordMemMib = 19;
+    std::map<std::string, std::string> statistics;
+    std::map<std::string, std::string> currencies;
+
+    app.add_option("--listen", listen, "HOST:PORT to serve HTTP on (port 0: any free port)")->capture_default_str();
+    app.add_option("--database", database, "SQLite file, or a postgresql:// address")->capture_default_str();
+    app.add_option("--threads", http.threads, "HTTP worker threads (each keep-alive client holds one)")
+        ->capture_default_str()->check(CLI::Range(2, 4096));
+    app.add_option("--daily-records", scores.dailyRecordsFile,
+                   "missions and challenges data file seeded into storage at start (empty: keep the stored ones)")
+        ->capture_default_str();
+    app.add_option("--post-limit", scores.postsPerWindow, "score posts one device may make per post window")
+        ->capture_default_str()->check(CLI::Range(1, 1000000));
+    app.add_option("--post-window", postWindowSeconds, "post window in seconds")
+        ->capture_default_str()->check(CLI::Range(1, 86400));
+    app.add_option("--key-file", keyFile, "file of the key hashing custom identifiers (created when missing)")
+        ->capture_default_str();
+    app.add_option("--session-ttl", sessionSeconds, "seconds a session token lives")
+        ->capture_default_str()->check(CLI::Range(60, 90 * 86400));
+    app.add_option("--reset-ttl", resetSeconds, "seconds a password-reset link lives")
+        ->capture_default_str()->check(CLI::Range(60, 7 * 86400));
+    app.add_option("--password-ops", backend.passwordOps, "argon2id passes")
+        ->capture_default_str()->check(CLI::Range(uint64_t{2}, uint64_t{20}));
+    app.add_option("--password-mem-mib", passwordMemMib, "argon2id memory in MiB")
+        ->capture_default_str()->check(CLI::Range(uint64_t{19}, uint64_t{4096}));
+    app.add_option("--statistic", statistics, "NAME=best|last|sum, how updates of a statistic combine");
+    app.add_option("--currency", currencies, "CODE=AMOUNT, a virtual currency refilled to AMOUNT each UTC day");
+    app.add_option("--login-failures-account", backend.loginFailuresPerAccount,
+                   "failed logins of one account per login window")->capture_default_str()->check(CLI::Range(1, 10000));
+    app.add_option("--login-failures-address", backend.loginFailuresPerAddress,
+                   "failed logins from one address per login window")->capture_default_str()->check(CLI::Range(1, 100000));
+    app.add_option("--login-window", loginWindowSeconds, "login window in seconds")
+        ->capture_default_str()->check(CLI::Range(1, 86400));
+    app.add_option("--smtp-url", backend.mail.smtpUrl,
+                   "smtp:// or smtps:// server for recovery mail (password in KARVOLIN_SMTP_PASSWORD)");
+    app.add_option("--smtp-user", backend.mail.smtpUser, "SMTP user name");
+    app.add_option("--mail-from", backend.mail.from, "sender address of recovery mail")->capture_default_str();
+    app.add_option("--outbox", backend.mail.outboxDir, "folder recovery mail is written to without --smtp-url")
+        ->capture_default_str();
+    app.add_option("--reset-link-base", backend.resetLinkBase, "address the reset token is appended to in the mail")
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    if (!ParseListen(listen, &http)) {
+        std::fprintf(stderr, "karvolin-services: --listen must be HOST:PORT\n");
+        return 2;
+    }
+    if (!ParseAggregations(statistics, &backend)) {
+        std::fprintf(stderr, "karvolin-services: --statistic takes NAME=best, NAME=last or NAME=sum\n");
+        return 2;
+    }
+    if (!currencies.empty() && !ParseCurrencies(currencies, &backend)) {
+        std::fprintf(stderr, "karvolin-services: --currency takes CODE=AMOUNT with AMOUNT from 0 to 1000000000\n");
+        return 2;
+    }
+    if (const char* password = std::getenv("KARVOLIN_SMTP_PASSWORD")) backend.mail.smtpPassword = password;
+    scores.postWindowMs = postWindowSeconds * 1000;
+    backend.sessionTtlMs = sessionSeconds * 1000;
+    backend.resetTokenTtlMs = resetSeconds * 1000;
+    backend.loginWindowMs = loginWindowSeconds * 1000;
+    backend.passwordMemBytes = passwordMemMib * 1024 * 1024;
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    try {
+        SystemClock clock;
+        backend.hashKey = Secrets::LoadOrCreateKey(keyFile);
+        std::unique_ptr<Database> db = Database::Open(database);
+        ScoreService scoreService(*db, clock, scores);
+        BackendApi api(*db, clock, backend);
+        HttpService service(http);
+        ScoreRoutes::Register(service.Server(), scoreService);
+        BackendRoutes::Register(service.Server(), api);
+        std::string error;
+        if (!service.Bind(&error)) {
+            std::fprintf(stderr, "karvolin-services: %s\n", error.c_str());
+            return 1;
+        }
+        ServiceLog::Line("karvolin-services listening on " + http.host + ":" + std::to_string(service.Port()) +
+                         " with " + db->Kind() + " storage");
+        return ServeUntilSignal(service, signals);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "karvolin-services: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,120 @@
+#include "services/backend/PlayerStore.h"
+
+#include <limits>
+
+namespace kv::services {
+
+PlayerStore::PlayerStore(Database& db) : db_(db) {}
+
+void PlayerStore::CreateSchema() {
+    db_.Execute(
+        "CREATE TABLE IF NOT EXISTS user_data ("
+        " player_id TEXT NOT NULL REFERENCES accounts(player_id), data_key TEXT NOT NULL, value TEXT NOT NULL,"
+        " updated_ms BIGINT NOT NULL, PRIMARY KEY (player_id, data_key))");
+    db_.Execute(
+        "CREATE TABLE IF NOT EXISTS statistics ("
+        " player_id TEXT NOT NULL REFERENCES accounts(player_id), name TEXT NOT NULL, value BIGINT NOT NULL,"
+        " reached_ms BIGINT NOT NULL, PRIMARY KEY (player_id, name))");
+    db_.Execute("CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (name, value DESC, reached_ms, player_id)");
+    db_.Execute(
+        "CREATE TABLE IF NOT EXISTS currency ("
+        " player_id TEXT NOT NULL REFERENCES accounts(player_id), code TEXT NOT NULL, balance BIGINT NOT NULL,"
+        " refill_day BIGINT NOT NULL, PRIMARY KEY (player_id, code))");
+}
+
+std::vector<UserDataEntry> PlayerStore::UserData(const std::string& playerId) {
+    std::vector<UserDataEntry> entries;
+    for (const SqlRow& row : db_.Query(
+             "SELECT data_key, value, updated_ms FROM user_data WHERE player_id = $1 ORDER BY data_key", {playerId}))
+        entries.push_back({row.Text(0), row.Text(1), row.Int(2)});
+    return entries;
+}
+
+int64_t PlayerStore::UpdateUserData(const std::string& playerId,
+                                    const std::map<std::string, std::optional<std::string>>& data, int64_t nowMs) {
+    int64_t version = 0;
+    db_.Transaction([&] {
+        for (const auto& [key, value] : data) {
+            if (!value) {
+                db_.Execute("DELETE FROM user_data WHERE player_id = $1 AND data_key = $2", {playerId, key});
+                continue;
+            }
+            db_.Execute(
+                "INSERT INTO user_data (player_id, data_key, value, updated_ms) VALUES ($1, $2, $3, $4)"
+                " ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value,"
+                " updated_ms = excluded.updated_ms",
+                {playerId, key, *value, nowMs});
+        }
+        db_.Execute("UPDATE accounts SET data_version = data_version + 1 WHERE player_id = $1", {playerId});
+        version = db_.Query("SELECT data_version FROM accounts WHERE player_id = $1", {playerId}).at(0).Int(0);
+    });
+    return version;
+}
+
+void PlayerStore::UpdateStatistic(const std::string& playerId, const std::string& name, int64_t value,
+                                  Aggregation aggregation, int64_t nowMs) {
+    db_.Transaction([&] {
+        auto rows = db_.Query("SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2",
+                              {playerId, name});
+        int64_t next = value, reached = nowMs;
+        if (!rows.empty()) {
+            int64_t current = rows[0].Int(0);
+            if (aggregation == Aggregation::Best && value <= current) return;
+            if (aggregation == Aggregation::Sum) {
+                constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+                bool overflows = value > 0 ? current > kMax - value : current < kMin - value;
+                next = overflows ? (value > 0 ? kMax : kMin) : current + value;
+            }
+            // An unchanged value keeps its place among equals.
+            if (next == current) reached = rows[0].Int(1);
+        }
+        db_.Execute(
+            "INSERT INTO statistics (player_id, name, value, reached_ms) VALUES ($1, $2, $3, $4)"
+            " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached_ms = excluded.reached_ms",
+            {playerId, name, next, reached});
+    });
+}
+
+std::vector<LeaderboardEntry> PlayerStore::Leaderboard(const std::string& name, int64_t start, int64_t count) {
+    std::vector<LeaderboardEntry> entries;
+    for (const SqlRow& row : db_.Query(
+             "SELECT s.player_id, COALESCE(a.display_name, ''), s.value FROM statistics s"
+             " JOIN accounts a ON a.player_id = s.player_id WHERE s.name = $1"
+             " ORDER BY s.value DESC, s.reached_ms, s.player_id LIMIT $2 OFFSET $3",
+             {name, count, start}))
+        entries.push_back({row.Text(0), row.Text(1), row.Int(2)});
+    return entries;
+}
+
+int64_t PlayerStore::RefilledBalance(const std::string& playerId, const std::string& code, int64_t refillAmount,
+                                     int64_t day) {
+    auto rows = db_.Query("SELECT balance, refill_day FROM currency WHERE player_id = $1 AND code = $2",
+                          {playerId, code});
+    if (!rows.empty() && rows[0].Int(1) >= day) return rows[0].Int(0);
+    db_.Execute(
+        "INSERT INTO currency (player_id, code, balance, refill_day) VALUES ($1, $2, $3, $4)"
+        " ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance, refill_day = excluded.refill_day",
+        {playerId, code, refillAmount, day});
+    return refillAmount;
+}
+
+int64_t PlayerStore::Balance(const std::string& playerId, const std::string& code, int64_t refillAmount, int64_t day) {
+    int64_t balance = 0;
+    db_.Transaction([&] { balance = RefilledBalance(playerId, code, refillAmount, day); });
+    return balance;
+}
+
+std::optional<int64_t> PlayerStore::Subtract(const std::string& playerId, const std::string& code, int64_t amount,
+                                             int64_t refillAmount, int64_t day) {
+    std::optional<int64_t> balance;
+    db_.Transaction([&] {
+        int64_t current = RefilledBalance(playerId, code, refillAmount, day);
+        if (current < amount) return;
+        db_.Execute("UPDATE currency SET balance = balance - $1 WHERE player_id = $2 AND code = $3",
+                    {amount, playerId, code});
+        balance = current - amount;
+    });
+    return balance;
+}
+
+}  // namespace kv::services

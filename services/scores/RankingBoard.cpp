@@ -1,0 +1,132 @@
+#include "services/scores/RankingBoard.h"
+
+#include <tuple>
+
+namespace kv::services {
+
+namespace {
+
+bool HasRaced(const ScoreRecord& record) { return record.win + record.lose + record.fail > 0; }
+
+}  // namespace
+
+bool RankingBoard::ByScore::operator()(const ScoreRecord* a, const ScoreRecord* b) const {
+    return std::tie(b->score, a->bestSeq, a->idUser) < std::tie(a->score, b->bestSeq, b->idUser);
+}
+
+bool RankingBoard::ByWins::operator()(const ScoreRecord* a, const ScoreRecord* b) const {
+    return std::tie(b->win, a->lose, a->idUser) < std::tie(a->win, b->lose, b->idUser);
+}
+
+std::string RankingBoard::RenderedList::Prefix(int limit) const {
+    if (rowEnds.empty() || limit <= 0) return "null";
+    size_t rows = std::min(rowEnds.size(), static_cast<size_t>(limit));
+    return text.substr(0, rowEnds[rows - 1]);
+}
+
+RankingBoard::RankingBoard(int listLength) : listLength_(listLength) {}
+
+void RankingBoard::Remove(const ScoreRecord* record) {
+    world_.erase(record);
+    auto country = countries_.find(record->country);
+    if (country != countries_.end()) {
+        country->second.erase(record);
+        if (country->second.empty()) countries_.erase(country);
+    }
+    multiplayer_.erase(record);
+}
+
+void RankingBoard::Insert(const ScoreRecord* record) {
+    world_.insert(record);
+    if (record->country != "Null") countries_[record->country].insert(record);
+    if (HasRaced(*record)) multiplayer_.insert(record);
+}
+
+template <class Set>
+RankingBoard::Rendered RankingBoard::Render(const Set& ranked, bool winsAsScore) const {
+    auto list = std::make_shared<RenderedList>();
+    for (const ScoreRecord* record : ranked) {
+        if (static_cast<int>(list->rowEnds.size()) == listLength_) break;
+        if (!list->text.empty()) list->text += '\n';
+        list->text += record->name + ';' + record->avatar + ';' +
+                      std::to_string(winsAsScore ? record->win : record->score);
+        list->rowEnds.push_back(list->text.size());
+    }
+    return list;
+}
+
+void RankingBoard::Put(const ScoreRecord& record) {
+    std::unique_lock lock(mutex_);
+    auto& slot = records_[record.idUser];
+    std::string oldCountry;
+    if (slot) {
+        oldCountry = slot->country;
+        Remove(slot.get());
+        *slot = record;
+    } else {
+        slot = std::make_unique<ScoreRecord>(record);
+    }
+    Insert(slot.get());
+
+    Rendered world = Render(world_, false);
+    Rendered multiplayer = Render(multiplayer_, true);
+    std::map<std::string, Rendered> countries;
+    for (const std::string& code : {oldCountry, record.country}) {
+        if (code.empty() || code == "Null") continue;
+        auto found = countries_.find(code);
+        countries[code] = found == countries_.end() ? Rendered{} : Render(found->second, false);
+    }
+    std::lock_guard renderedLock(renderedMutex_);
+    worldText_ = std::move(world);
+    multiplayerText_ = std::move(multiplayer);
+    for (auto& [code, text] : countries) {
+        if (text) countryText_[code] = std::move(text);
+        else countryText_.erase(code);
+    }
+}
+
+std::optional<ScoreRecord> RankingBoard::Find(const std::string& idUser) const {
+    std::shared_lock lock(mutex_);
+    auto found = records_.find(idUser);
+    if (found == records_.end()) return std::nullopt;
+    return *found->second;
+}
+
+size_t RankingBoard::Size() const {
+    std::shared_lock lock(mutex_);
+    return records_.size();
+}
+
+std::string RankingBoard::Read(const Rendered& list, int limit) const {
+    return list ? list->Prefix(limit) : "null";
+}
+
+std::string RankingBoard::World(int limit) const {
+    Rendered list;
+    {
+        std::lock_guard lock(renderedMutex_);
+        list = worldText_;
+    }
+    return Read(list, limit);
+}
+
+std::string RankingBoard::Country(const std::string& country, int limit) const {
+    Rendered list;
+    {
+        std::lock_guard lock(renderedMutex_);
+        auto found = countryText_.find(country);
+        if (found != countryText_.end()) list = found->second;
+    }
+    return Read(list, limit);
+}
+
+std::string RankingBoard::Multiplayer(int limit) const {
+    Rendered list;
+    {
+        std::lock_guard lock(renderedMutex_);
+        list = multiplayerText_;
+    }
+    return Read(list, limit);
+}
+
+}  // namespace kv::services
