@@ -1,0 +1,75 @@
+// The storage interface behaves the same over SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/services/TestStorage.h"
+
+namespace kv::services::test {
+namespace {
+
+class StorageTest : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string reason;
+        if (!TestStorage::Available(GetParam(), &reason)) GTEST_SKIP() << reason;
+        storage_ = std::make_unique<TestStorage>(GetParam());
+        db().Execute("CREATE TABLE items (name TEXT PRIMARY KEY, amount BIGINT, note TEXT)");
+    }
+    Database& db() { return storage_->Db(); }
+    int64_t Count() { return db().Query("SELECT COUNT(*) FROM items").at(0).Int(0); }
+
+    std::unique_ptr<TestStorage> storage_;
+};
+
+TEST_P(StorageTest, BoundTextIsStoredLiterallyNeverRunAsSql) {
+    const std::string hostile = "x'); DROP TABLE items; --";
+    db().Execute("INSERT INTO items (name, amount, note) VALUES ($1, $2, $3)", {hostile, int64_t{7}, nullptr});
+    auto rows = db().Query("SELECT name, amount, note FROM items WHERE name = $1", {hostile});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Text(0), hostile);
+    EXPECT_EQ(rows[0].Int(1), 7);
+    EXPECT_TRUE(rows[0].IsNull(2));
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_P(StorageTest, ParametersMayAppearOutOfOrder) {
+    db().Execute("INSERT INTO items (amount, name) VALUES ($2, $1)", {std::string("b"), int64_t{-42}});
+    EXPECT_EQ(db().Query("SELECT amount FROM items WHERE name = $1", {std::string("b")}).at(0).Int(0), -42);
+}
+
+TEST_P(StorageTest, ExecuteCountsChangedRows) {
+    for (const char* name : {"a", "b", "c"})
+        db().Execute("INSERT INTO items (name, amount) VALUES ($1, 1)", {std::string(name)});
+    EXPECT_EQ(db().Execute("UPDATE items SET amount = amount + 1 WHERE name <> $1", {std::string("a")}), 2);
+    EXPECT_EQ(db().Execute("DELETE FROM items WHERE name = $1", {std::string("zzz")}), 0);
+}
+
+TEST_P(StorageTest, TransactionCommitsOrRollsBackAsAWhole) {
+    db().Transaction([&] { db().Execute("INSERT INTO items (name) VALUES ('kept')"); });
+    EXPECT_THROW(db().Transaction([&] {
+        db().Execute("INSERT INTO items (name) VALUES ('dropped')");
+        throw std::runtime_error("abandon");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(db().Query("SELECT name FROM items").at(0).Text(0), "kept");
+}
+
+TEST_P(StorageTest, ConstraintViolationIsAnErrorAndLeavesTheStorageUsable) {
+    db().Execute("INSERT INTO items (name) VALUES ('one')");
+    EXPECT_THROW(db().Execute("INSERT INTO items (name) VALUES ('one')"), DatabaseError);
+    db().Execute("INSERT INTO items (name) VALUES ('two')");
+    EXPECT_EQ(Count(), 2);
+}
+
+TEST_P(StorageTest, DataSurvivesReopening) {
+    db().Execute("INSERT INTO items (name, amount) VALUES ('durable', 5)");
+    Database& again = storage_->Reopen();
+    EXPECT_EQ(again.Query("SELECT amount FROM items WHERE name = 'durable'").at(0).Int(0), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, StorageTest, testing::Values("sqlite", "postgresql"), StorageName);
+
+}  // namespace
+}  // namespace kv::services::test
