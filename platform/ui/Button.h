@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Selectable.h"
+
+namespace kv {
+
+// A clickable widget: a press released over it calls its handlers in the order they were added.
+class Button final : public Selectable {
+    KV_COMPONENT(Button)
+public:
+    void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
+    void RemoveAllListeners() { onClick_.clear(); }
+
+    // Calls the handlers when the button can be used now; false when it cannot.
+    bool Click();
+
+    // The active, interactable, visible button whose object has this name, or null.
+    static Button* FindClickable(std::string_view name);
+    // Interactable and drawn: under a canvas, not faded out, not scaled to nothing.
+    bool IsClickable() const;
+
+    void OnPointerUp(const PointerEvent& e, bool cancelled) override;
+
+private:
+    std::vector<std::function<void()>> onClick_;
+};
+
+}  // namespace kv

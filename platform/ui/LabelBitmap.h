@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// A label's text rasterised once, in screen pixels: straight-alpha RGBA, row 0 at the top.
+struct LabelBitmap {
+    int width = 0;
+    int height = 0;
+    int lines = 0;
+    float pixelsPerUnit = 1.0f;  // screen pixels per canvas unit it was made for
+    std::vector<uint8_t> rgba;
+    // The painter's GPU copy; freed with the bitmap.
+    mutable std::shared_ptr<void> gpu;
+
+    // Pixels with any coverage (a label with text but no ink drew nothing).
+    int InkPixels() const;
+};
+
+}  // namespace kv

@@ -1,0 +1,335 @@
+#include "platform/ui/LabelRasterizer.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Font.h"
+
+namespace kv {
+
+namespace {
+
+enum class Dir { L, R, N };
+
+struct Glyph {
+    char32_t c;
+    int run;
+    Dir dir;
+};
+
+bool IsRightToLeft(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+bool IsNeutral(char32_t c) {
+    if (c < 0x80) return !std::isalnum(static_cast<int>(c));
+    return (c >= 0x2000 && c <= 0x206F) || c == 0x00A0 || (c >= 0x00A1 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7;
+}
+
+Dir DirectionOf(char32_t c) { return IsRightToLeft(c) ? Dir::R : IsNeutral(c) ? Dir::N : Dir::L; }
+
+// Chinese and Japanese may break between any two characters.
+bool IsIdeographic(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Closing punctuation never starts a line.
+bool NoBreakBefore(char32_t c) {
+    static constexpr char32_t kClosers[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF09, 0x300D,
+                                            0x300F, 0x30FC, 0x2026, 0x30FB, 0xFF1A, 0xFF1B, '!', '?', '.', ',',
+                                            ':', ';', ')'};
+    return std::find(std::begin(kClosers), std::end(kClosers), c) != std::end(kClosers);
+}
+
+void DecodeUtf8(const std::string& s, int run, std::vector<Glyph>& out) {
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        char32_t c = len == 1 ? b : b & (0x7F >> len);
+        for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back({c, run, DirectionOf(c)});
+        i += static_cast<size_t>(len);
+    }
+}
+
+void EncodeUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A neutral between two characters of one direction takes it; otherwise the paragraph's.
+void ResolveNeutrals(std::vector<Glyph>& glyphs, Dir paragraph) {
+    Dir before = paragraph;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i].c == '\n') before = paragraph;
+        if (glyphs[i].dir != Dir::N) {
+            before = glyphs[i].dir;
+            continue;
+        }
+        size_t j = i;
+        while (j < glyphs.size() && glyphs[j].dir == Dir::N && glyphs[j].c != '\n') ++j;
+        const Dir after = j < glyphs.size() && glyphs[j].dir != Dir::N ? glyphs[j].dir : paragraph;
+        const Dir resolved = before == after ? before : paragraph;
+        for (size_t k = i; k < j; ++k) glyphs[k].dir = resolved;
+        i = j - 1;
+    }
+}
+
+Dir ParagraphDirection(const std::vector<Glyph>& glyphs) {
+    for (const Glyph& g : glyphs)
+        if (g.dir != Dir::N) return g.dir;
+    return Dir::L;
+}
+
+const char* ScriptOf(const std::string& utf8, Dir dir) {
+    if (dir == Dir::R) return "Arab";
+    std::vector<Glyph> glyphs;
+    DecodeUtf8(utf8, 0, glyphs);
+    for (const Glyph& g : glyphs) {
+        const char32_t c = g.c;
+        if (c >= 0x0400 && c <= 0x052F) return "Cyrl";
+        if (c >= 0xAC00 && c <= 0xD7AF) return "Hang";
+        if ((c >= 0x3040 && c <= 0x30FF)) return "Hira";
+        if (IsIdeographic(c)) return "Hani";
+        if (std::isalpha(static_cast<int>(c < 0x80 ? c : 0)) || (c >= 0xC0 && c <= 0x24F) || (c >= 0x1E00 && c <= 0x1EFF))
+            return "Latn";
+    }
+    return "Latn";
+}
+
+void PrepareFace(TTF_Font* face, const std::string& text, Dir dir) {
+    TTF_SetFontDirection(face, dir == Dir::R ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(face, ScriptOf(text, dir));
+}
+
+}  // namespace
+
+struct LabelRasterizer::Layout {
+    struct Piece {
+        std::string text;
+        int run = 0;
+        Dir dir = Dir::L;
+        int level = 0;
+        int width = 0;
+    };
+    struct Line {
+        std::vector<Piece> pieces;  // visual order, left to right
+        int width = 0;
+    };
+
+    TTF_Font* face = nullptr;
+    std::vector<Line> lines;
+    int lineSkip = 0;
+    int fontHeight = 0;
+
+    int Width(const std::string& text, Dir dir) const {
+        int w = 0, h = 0;
+        if (text.empty()) return 0;
+        PrepareFace(face, text, dir);
+        TTF_SizeUTF8(face, text.c_str(), &w, &h);
+        return w;
+    }
+
+    int RangeWidth(const std::vector<Glyph>& g, size_t from, size_t to) const {
+        int total = 0;
+        for (const Piece& p : Pieces(g, from, to, Dir::L)) total += p.width;
+        return total;
+    }
+
+    // The glyphs from..to cut into runs of one colour and direction, each measured.
+    std::vector<Piece> Pieces(const std::vector<Glyph>& g, size_t from, size_t to, Dir paragraph) const {
+        std::vector<Piece> pieces;
+        for (size_t i = from; i < to; ++i) {
+            if (pieces.empty() || pieces.back().run != g[i].run || pieces.back().dir != g[i].dir) {
+                const int level = g[i].dir == Dir::R ? 1 : paragraph == Dir::R ? 2 : 0;
+                pieces.push_back({"", g[i].run, g[i].dir, level, 0});
+            }
+            EncodeUtf8(g[i].c, pieces.back().text);
+        }
+        for (Piece& p : pieces) p.width = Width(p.text, p.dir);
+        return pieces;
+    }
+
+    // Reverses every stretch at or above each odd level, highest first.
+    static void ReorderVisually(std::vector<Piece>& pieces) {
+        int highest = 0, lowestOdd = 3;
+        for (const Piece& p : pieces) {
+            highest = std::max(highest, p.level);
+            if (p.level % 2 == 1) lowestOdd = std::min(lowestOdd, p.level);
+        }
+        for (int level = highest; level >= lowestOdd && level > 0; --level) {
+            for (size_t i = 0; i < pieces.size();) {
+                if (pieces[i].level < level) {
+                    ++i;
+                    continue;
+                }
+                size_t j = i;
+                while (j < pieces.size() && pieces[j].level >= level) ++j;
+                std::reverse(pieces.begin() + static_cast<long>(i), pieces.begin() + static_cast<long>(j));
+                i = j;
+            }
+        }
+    }
+
+    void AddLine(const std::vector<Glyph>& g, size_t from, size_t to, Dir paragraph) {
+        while (to > from && (g[to - 1].c == ' ' || g[to - 1].c == '\n')) --to;
+        Line line;
+        line.pieces = Pieces(g, from, to, paragraph);
+        ReorderVisually(line.pieces);
+        for (const Piece& p : line.pieces) line.width += p.width;
+        lines.push_back(std::move(line));
+    }
+
+    // Where a line may break after glyph i.
+    static bool BreakAfter(const std::vector<Glyph>& g, size_t i) {
+        if (i + 1 >= g.size()) return true;
+        if (NoBreakBefore(g[i + 1].c)) return false;
+        return g[i].c == ' ' || IsIdeographic(g[i].c) || IsIdeographic(g[i + 1].c);
+    }
+
+    void Build(const std::vector<Glyph>& g, Dir paragraph, float wrapWidth) {
+        size_t lineStart = 0;
+        size_t tokenStart = 0;
+        int lineWidth = 0;
+        for (size_t i = 0; i < g.size(); ++i) {
+            if (g[i].c == '\n') {
+                AddLine(g, lineStart, i, paragraph);
+                lineStart = tokenStart = i + 1;
+                lineWidth = 0;
+                continue;
+            }
+            if (!BreakAfter(g, i)) continue;
+            const int tokenWidth = RangeWidth(g, tokenStart, i + 1);
+            size_t trimmed = i + 1;
+            while (trimmed > tokenStart && g[trimmed - 1].c == ' ') --trimmed;
+            const int visibleWidth = RangeWidth(g, tokenStart, trimmed);
+            if (wrapWidth > 0.0f && lineStart < tokenStart && lineWidth + visibleWidth > wrapWidth) {
+                AddLine(g, lineStart, tokenStart, paragraph);
+                lineStart = tokenStart;
+                lineWidth = 0;
+            }
+            lineWidth += tokenWidth;
+            tokenStart = i + 1;
+        }
+        AddLine(g, lineStart, g.size(), paragraph);
+    }
+
+    int BlockWidth() const {
+        int w = 0;
+        for (const Line& l : lines) w = std::max(w, l.width);
+        return w;
+    }
+    int BlockHeight() const {
+        return lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * lineSkip + fontHeight;
+    }
+};
+
+LabelRasterizer::LabelRasterizer(const Font& font, const Settings& settings) : font_(font), settings_(settings) {}
+
+LabelRasterizer::~LabelRasterizer() = default;
+
+namespace {
+
+std::vector<Glyph> GlyphsOf(const std::vector<RichText::Run>& runs, Dir* paragraph) {
+    std::vector<Glyph> glyphs;
+    for (size_t r = 0; r < runs.size(); ++r) DecodeUtf8(runs[r].text, static_cast<int>(r), glyphs);
+    glyphs.erase(std::remove_if(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.c == '\r'; }), glyphs.end());
+    *paragraph = ParagraphDirection(glyphs);
+    ResolveNeutrals(glyphs, *paragraph);
+    return glyphs;
+}
+
+void BlitOver(const SDL_Surface* surface, int x0, int y0, LabelBitmap& out) {
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const int ty = y0 + y;
+        if (ty < 0 || ty >= out.height) continue;
+        const auto* row = reinterpret_cast<const uint32_t*>(pixels + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const int tx = x0 + x;
+            const uint32_t p = row[x];
+            const uint8_t a = static_cast<uint8_t>(p >> 24);
+            if (tx < 0 || tx >= out.width || a == 0) continue;
+            uint8_t* d = &out.rgba[(static_cast<size_t>(ty) * out.width + tx) * 4];
+            if (a < d[3]) continue;
+            d[0] = static_cast<uint8_t>(p >> 16);
+            d[1] = static_cast<uint8_t>(p >> 8);
+            d[2] = static_cast<uint8_t>(p);
+            d[3] = a;
+        }
+    }
+}
+
+SDL_Color ToSdl(const Color& c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+}  // namespace
+
+LabelRasterizer::Extent LabelRasterizer::Measure(const std::vector<RichText::Run>& runs) {
+    Layout layout;
+    layout.face = font_.AtSize(settings_.pixelSize);
+    if (!layout.face) return {};
+    layout.fontHeight = TTF_FontHeight(layout.face);
+    layout.lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(layout.face) * settings_.lineSpacing));
+    Dir paragraph = Dir::L;
+    const std::vector<Glyph> glyphs = GlyphsOf(runs, &paragraph);
+    layout.Build(glyphs, paragraph, settings_.wrapWidth);
+    return {layout.BlockWidth(), layout.BlockHeight(), static_cast<int>(layout.lines.size())};
+}
+
+std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichText::Run>& runs) {
+    auto bitmap = std::make_shared<LabelBitmap>();
+    Layout layout;
+    layout.face = font_.AtSize(settings_.pixelSize);
+    if (!layout.face) return bitmap;
+    layout.fontHeight = TTF_FontHeight(layout.face);
+    layout.lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(layout.face) * settings_.lineSpacing));
+    Dir paragraph = Dir::L;
+    const std::vector<Glyph> glyphs = GlyphsOf(runs, &paragraph);
+    layout.Build(glyphs, paragraph, settings_.wrapWidth);
+
+    bitmap->width = layout.BlockWidth();
+    bitmap->height = layout.BlockHeight();
+    bitmap->lines = static_cast<int>(layout.lines.size());
+    bitmap->rgba.assign(static_cast<size_t>(bitmap->width) * bitmap->height * 4, 0);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const Layout::Line& line = layout.lines[i];
+        const int slack = bitmap->width - line.width;
+        int x = settings_.align == Align::Left ? 0 : settings_.align == Align::Center ? slack / 2 : slack;
+        const int y = static_cast<int>(i) * layout.lineSkip;
+        for (const Layout::Piece& piece : line.pieces) {
+            PrepareFace(layout.face, piece.text, piece.dir);
+            SDL_Surface* raw = TTF_RenderUTF8_Blended(layout.face, piece.text.c_str(), ToSdl(runs[static_cast<size_t>(piece.run)].color));
+            if (raw) {
+                SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(raw);
+                if (surface) {
+                    BlitOver(surface, x, y, *bitmap);
+                    SDL_FreeSurface(surface);
+                }
+            }
+            x += piece.width;
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace kv

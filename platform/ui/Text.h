@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LabelBitmap.h"
+
+namespace kv {
+
+class Font;
+
+// A label. The text is shaped and rasterised once per change of what it shows (text, font, size,
+// colour, wrap width) and the bitmap is reused every frame after that.
+class Text final : public Graphic {
+    KV_COMPONENT(Text)
+public:
+    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+    std::string text;
+    std::shared_ptr<Font> font;  // null draws with Font::Default()
+    int fontSize = 24;           // canvas units
+    Anchor alignment = Anchor::MiddleCenter;
+    bool wrap = true;  // break lines at the rect's width
+    bool bestFit = false;  // shrink (down to minSize) until the text fits the rect
+    int minSize = 10;
+    int maxSize = 40;
+    bool richText = true;  // colour markup; off for names typed by players
+    float lineSpacing = 1.0f;
+
+    Text() { raycastTarget = false; }
+
+    // The rasterised text, made again only when something it shows changed.
+    const LabelBitmap* Bitmap();
+    // The size the text was drawn at last (best fit may shrink it).
+    int appliedFontSize() const { return appliedSize_; }
+    // How many times this label was rasterised.
+    int rasterCount() const { return rasterCount_; }
+
+    void Emit(DrawList& list, const UiRect& rect, float groupAlpha) override;
+
+private:
+    struct Key {
+        std::string text;
+        const Font* font = nullptr;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        Anchor alignment = Anchor::MiddleCenter;
+        bool wrap = false, bestFit = false, richText = false;
+        float lineSpacing = 0.0f;
+        Vector3 rgb{0.0f};
+        Vector2 box{0.0f};  // the rect, when wrapping or fitting depends on it
+        float pixelsPerUnit = 0.0f;
+        bool operator==(const Key&) const = default;
+    };
+    Key CurrentKey() const;
+    void Rasterize(const Key& key);
+
+    Key key_;
+    std::shared_ptr<const LabelBitmap> bitmap_;
+    int appliedSize_ = 0;
+    int rasterCount_ = 0;
+};
+
+}  // namespace kv
