@@ -154,6 +154,8 @@ struct PhysicsWorld::Impl {
         std::vector<int32_t> followers;  // trigger slots that move with the body
         bool inWorld = false;
         bool moved = false;
+        bool showsInterpolated = false;  // the transform holds a pose between two steps
+        btVector3 before{0, 0, 0};  // centre of the swept sphere before the step
         uint32_t writtenVersion = 0;
         btTransform previous = btTransform::getIdentity();
         btTransform current = btTransform::getIdentity();
@@ -587,12 +589,14 @@ struct PhysicsWorld::Impl {
                                 : 1.0f;
         for (BodyEntry& b : bodies) {
             if (!b.rb || !b.inWorld || b.rb->isKinematic()) continue;
-            if (b.rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
+            if (interpolated && b.rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
             if (b.rb->transform()->worldVersion() != b.writtenVersion) continue;
             if (!interpolated) {
-                WritePose(b, b.current);
+                if (b.showsInterpolated) WritePose(b, b.current);
+                b.showsInterpolated = false;
                 continue;
             }
+            b.showsInterpolated = true;
             btTransform pose;
             pose.setOrigin(b.previous.getOrigin().lerp(b.current.getOrigin(), alpha));
             pose.setRotation(b.previous.getRotation().slerp(b.current.getRotation(), alpha));
@@ -702,9 +706,67 @@ struct PhysicsWorld::Impl {
             }
     }
 
+    // --- continuous collision ----------------------------------------------------------------------
+
+    // Bullet sweeps only single convex shapes, and bodies are compounds, so the world sweeps a
+    // sphere inside each fast body itself and stops the body where the sphere first touched.
+    struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+        SweepCallback(const Impl* impl, const btCollisionObject* me, const btVector3& from, const btVector3& to)
+            : ClosestConvexResultCallback(from, to), impl(impl), me(me) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return other != me && other->hasContactResponse() && impl->ShouldPair(me, other);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                              r.m_hitNormalLocal;
+            if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1.0f;  // moving away
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+        const Impl* impl;
+        const btCollisionObject* me;
+    };
+
+    bool NeedsSweep(const BodyEntry& b) const {
+        return b.rb && b.inWorld && !b.rb->isKinematic() && b.body->isActive() &&
+               b.body->getCcdSweptSphereRadius() > 0.0f;
+    }
+
+    btVector3 SweepCentre(const BodyEntry& b) const {
+        btVector3 min, max;
+        b.compound->getAabb(btTransform::getIdentity(), min, max);
+        return b.body->getWorldTransform() * ((min + max) * 0.5f);
+    }
+
+    void RememberSweepStarts() {
+        for (BodyEntry& b : bodies)
+            if (NeedsSweep(b)) b.before = SweepCentre(b);
+    }
+
+    void ClampFastBodies() {
+        for (BodyEntry& b : bodies) {
+            if (!NeedsSweep(b)) continue;
+            const btVector3 after = SweepCentre(b);
+            const btVector3 motion = after - b.before;
+            if (motion.length2() <= b.body->getCcdSquareMotionThreshold()) continue;
+            btSphereShape sphere(b.body->getCcdSweptSphereRadius());
+            const btTransform from(btQuaternion::getIdentity(), b.before), to(btQuaternion::getIdentity(), after);
+            SweepCallback hit(this, b.body.get(), b.before, after);
+            world.convexSweepTest(&sphere, from, to, hit);
+            if (!hit.hasHit()) continue;
+            btTransform pose = b.body->getWorldTransform();
+            pose.setOrigin(pose.getOrigin() - motion * (1.0f - hit.m_closestHitFraction));
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
+        }
+    }
+
     void Step(float dt) {
         SyncTransforms();
+        RememberSweepStarts();
         world.stepSimulation(dt, 0);
+        ClampFastBodies();
         WriteBack();
         CollectTouches();
         QueueEvents();
