@@ -1,0 +1,364 @@
+// Every back-end call and its errors, over both storages, with an injected clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "services/backend/ApiError.h"
+#include "services/backend/BackendApi.h"
+#include "services/common/UtcTime.h"
+#include "tests/services/TestStorage.h"
+
+namespace kv::services::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr int64_t kStart = 20'000 * UtcTime::kDayMs + 10 * 3600'000;  // 10:00 UTC
+
+class BackendApiTest : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string reason;
+        if (!TestStorage::Available(GetParam(), &reason)) GTEST_SKIP() << reason;
+        storage_ = std::make_unique<TestStorage>(GetParam());
+        outbox_ = std::filesystem::temp_directory_path() / ("kvs-outbox-" + Secrets::RandomId());
+        settings_.hashKey = std::string(32, 'k');
+        // Fast hashing for tests only; the program refuses anything below the production floor.
+        settings_.passwordOps = 1;
+        settings_.passwordMemBytes = 64 * 1024;
+        settings_.mail.outboxDir = outbox_.string();
+        settings_.statistics["Coins"] = Aggregation::Sum;
+        Start();
+    }
+    void TearDown() override { std::filesystem::remove_all(outbox_); }
+    void Start() { api_ = std::make_unique<BackendApi>(storage_->Db(), clock_, settings_); }
+
+    json Call(const std::string& name, const json& body, const std::string& token = "",
+              const std::string& address = "10.0.0.1") {
+        return api_->Handle(name, {body, token, address});
+    }
+    std::string Error(const std::string& name, const json& body, const std::string& token = "",
+                      const std::string& address = "10.0.0.1") {
+        try {
+            Call(name, body, token, address);
+        } catch (const ApiError& error) {
+            EXPECT_FALSE(std::string(error.what()).empty());
+            return error.Code();
+        }
+        return "no error";
+    }
+    std::string Device(const std::string& id) {
+        return Call("login/custom-id", {{"customId", id}, {"createAccount", true}})["sessionToken"];
+    }
+    json Registered(const std::string& email, const std::string& password) {
+        return Call("register", {{"email", email}, {"password", password}, {"requireBothUsernameAndEmail", false}});
+    }
+    std::vector<std::filesystem::path> Mails() {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(outbox_))
+            for (const auto& entry : std::filesystem::directory_iterator(outbox_)) files.push_back(entry.path());
+        return files;
+    }
+    std::string ResetTokenFromMail() {
+        auto mails = Mails();
+        EXPECT_EQ(mails.size(), 1u);
+        std::ifstream in(mails.at(0));
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::smatch match;
+        EXPECT_TRUE(std::regex_search(text, match, std::regex("reset-password\\?token=([A-Za-z0-9_-]+)")));
+        std::filesystem::remove(mails.at(0));
+        return match[1];
+    }
+    std::string AllStoredText(const std::string& table) {
+        std::string text;
+        for (const SqlRow& row : storage_->Db().Query("SELECT * FROM " + table))
+            for (const auto& cell : row.cells) text += cell.value_or("") + "|";
+        return text;
+    }
+
+    ManualClock clock_{kStart};
+    BackendSettings settings_;
+    std::filesystem::path outbox_;
+    std::unique_ptr<TestStorage> storage_;
+    std::unique_ptr<BackendApi> api_;
+};
+
+TEST_P(BackendApiTest, CustomIdLoginCreatesTheAccountOnceWithoutDisplayName) {
+    json first = Call("login/custom-id", {{"customId", "device-1"}, {"createAccount", true}, {"getPlayerProfile", true}});
+    EXPECT_TRUE(first["newlyCreated"]);
+    EXPECT_EQ(first["profile"]["playerId"], first["playerId"]);
+    EXPECT_FALSE(first["profile"].contains("displayName"));
+    json again = Call("login/custom-id", {{"customId", "device-1"}, {"createAccount", true}, {"getPlayerProfile", false}});
+    EXPECT_FALSE(again["newlyCreated"]);
+    EXPECT_EQ(again["playerId"], first["playerId"]);
+    EXPECT_NE(again["sessionToken"], first["sessionToken"]);
+    EXPECT_FALSE(again.contains("profile"));
+}
+
+TEST_P(BackendApiTest, CustomIdWithoutCreateIsNotFoundAndBadIdsAreRefused) {
+    EXPECT_EQ(Error("login/custom-id", {{"customId", "unknown"}, {"createAccount", false}}), "AccountNotFound");
+    EXPECT_EQ(Error("login/custom-id", {{"customId", ""}, {"createAccount", true}}), "InvalidRequest");
+    EXPECT_EQ(Error("login/custom-id", {{"customId", 12}, {"createAccount", true}}), "InvalidRequest");
+    EXPECT_EQ(Error("login/custom-id", {{"customId", std::string(129, 'x')}}), "InvalidRequest");
+}
+
+TEST_P(BackendApiTest, CustomIdAndTokensAreStoredOnlyAsHashes) {
+    const std::string customId = "secret-device-identifier";
+    std::string token = Device(customId);
+    std::string accounts = AllStoredText("accounts"), sessions = AllStoredText("sessions");
+    EXPECT_EQ(accounts.find(customId), std::string::npos);
+    EXPECT_EQ(accounts.find(Secrets::TokenHash(customId)), std::string::npos) << "the identifier's hash must be keyed";
+    EXPECT_EQ(sessions.find(token), std::string::npos);
+    EXPECT_NE(sessions.find(Secrets::TokenHash(token)), std::string::npos);
+}
+
+TEST_P(BackendApiTest, RegisterAndEmailLoginUseOneAccount) {
+    json registered = Registered("Player@Example.com", "correct horse");
+    json login = Call("login/email", {{"email", "player@example.COM"}, {"password", "correct horse"},
+                                      {"getPlayerProfile", true}});
+    EXPECT_EQ(login["playerId"], registered["playerId"]);
+    EXPECT_FALSE(login["newlyCreated"]);
+    EXPECT_TRUE(login["profile"].is_object());
+    EXPECT_EQ(Error("login/email", {{"email", "player@example.com"}, {"password", "wrong horse"}}), "InvalidCredentials");
+    EXPECT_EQ(Error("login/email", {{"email", "nobody@example.com"}, {"password", "correct horse"}}),
+              "InvalidCredentials");
+    EXPECT_EQ(Error("register", {{"email", "PLAYER@example.com"}, {"password", "another one"}}), "EmailTaken");
+    std::string stored = AllStoredText("accounts");
+    EXPECT_EQ(stored.find("correct horse"), std::string::npos);
+    EXPECT_NE(stored.find("$argon2id$"), std::string::npos);
+}
+
+TEST_P(BackendApiTest, PasswordAndEmailRules) {
+    EXPECT_EQ(Error("register", {{"email", "a@example.com"}, {"password", "12345"}}), "InvalidPassword");
+    EXPECT_EQ(Error("register", {{"email", "a@example.com"}, {"password", "éééé"}}), "InvalidPassword");
+    EXPECT_NO_THROW(Registered("a@example.com", "123456"));
+    for (const char* email : {"", "plain", "@example.com", "a@b", "a@@b.com", "a b@c.com", "a@b.com\r\nRCPT TO:x",
+                              "a@example.com.", "<a@b.com>"})
+        EXPECT_EQ(Error("register", {{"email", email}, {"password", "long enough"}}), "InvalidEmail") << email;
+    EXPECT_EQ(Error("register", {{"email", "b@example.com"}, {"password", "long enough"},
+                                 {"requireBothUsernameAndEmail", true}}),
+              "InvalidRequest");
+    EXPECT_NO_THROW(Call("register", {{"email", "c@example.com"}, {"password", "long enough"}, {"username", "Cee"},
+                                      {"requireBothUsernameAndEmail", true}}));
+    EXPECT_EQ(Error("register", {{"email", "d@example.com"}, {"password", "long enough"}, {"username", "CEE"}}),
+              "NameNotAvailable");
+}
+
+TEST_P(BackendApiTest, AuthenticatedCallsNeedALiveSession) {
+    const std::vector<std::pair<std::string, json>> calls = {
+        {"user-data/get", json::object()},
+        {"user-data/update", {{"data", {{"k", "v"}}}}},
+        {"display-name/update", {{"displayName", "Someone"}}},
+        {"statistics/update", {{"statistics", {{{"statisticName", "Tournament"}, {"value", 1}}}}}},
+        {"leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 0}, {"maxResultsCount", 10}}},
+        {"inventory/get", json::object()},
+        {"currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}},
+    };
+    std::string token = Device("dev");
+    for (const auto& [name, body] : calls) {
+        EXPECT_EQ(Error(name, body), "NotAuthenticated") << name;
+        EXPECT_EQ(Error(name, body, "forged-token"), "NotAuthenticated") << name;
+        EXPECT_NO_THROW(Call(name, body, token)) << name;
+    }
+    clock_.Advance(settings_.sessionTtlMs);
+    EXPECT_EQ(Error("inventory/get", json::object(), token), "SessionExpired");
+    EXPECT_EQ(Error("inventory/get", json::object(), token), "NotAuthenticated");
+    EXPECT_NO_THROW(Call("time/get", json::object()));
+}
+
+TEST_P(BackendApiTest, DisplayNameRulesAndUniqueness) {
+    std::string first = Device("one"), second = Device("two");
+    for (const char* bad : {"ab", "abcdefghijklmnopqrstuvwxyz", "bad!", "semi;colon", "\xe5\x90\x8d\xe5\xad\x97\xe5\xad\x97",
+                            " lead", "trail ", "tab\there"})
+        EXPECT_EQ(Error("display-name/update", {{"displayName", bad}}, first), "InvalidDisplayName") << bad;
+    EXPECT_EQ(Call("display-name/update", {{"displayName", "Ann-Marie_2.0"}}, first)["displayName"], "Ann-Marie_2.0");
+    EXPECT_EQ(Error("display-name/update", {{"displayName", "ann-marie_2.0"}}, second), "NameNotAvailable");
+    EXPECT_NO_THROW(Call("display-name/update", {{"displayName", "Ann-Marie_2.0"}}, first));
+    EXPECT_NO_THROW(Call("display-name/update", {{"displayName", "Ann Two"}}, first));
+    EXPECT_NO_THROW(Call("display-name/update", {{"displayName", "Ann-Marie_2.0"}}, second));
+    json profile = Call("login/custom-id", {{"customId", "one"}, {"getPlayerProfile", true}})["profile"];
+    EXPECT_EQ(profile["displayName"], "Ann Two");
+}
+
+TEST_P(BackendApiTest, UserDataRoundTripsWithVersionsAndRemoval) {
+    std::string token = Device("dev");
+    EXPECT_EQ(Call("user-data/update", {{"data", {{"email", "me@example.com"}, {"theme", "dark"}}}}, token)["dataVersion"], 1);
+    clock_.Advance(1500);
+    EXPECT_EQ(Call("user-data/update", {{"data", {{"theme", nullptr}}}}, token)["dataVersion"], 2);
+    json all = Call("user-data/get", json::object(), token)["data"];
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all["email"]["value"], "me@example.com");
+    EXPECT_EQ(all["email"]["lastUpdated"], UtcTime::Iso8601(kStart));
+    EXPECT_TRUE(Call("user-data/get", {{"keys", {"theme"}}}, token)["data"].empty());
+    EXPECT_EQ(Error("user-data/update", {{"data", {{"bad key!", "v"}}}}, token), "InvalidRequest");
+    EXPECT_EQ(Error("user-data/update", {{"data", {{"k", 5}}}}, token), "InvalidRequest");
+    EXPECT_EQ(Error("user-data/update", {{"data", {{"k", std::string(10001, 'v')}}}}, token), "InvalidRequest");
+    EXPECT_EQ(Error("user-data/update", {{"data", json::object()}}, token), "InvalidRequest");
+    EXPECT_EQ(Error("user-data/get", {{"keys", "email"}}, token), "InvalidRequest");
+    // Each player sees only their own data.
+    EXPECT_TRUE(Call("user-data/get", json::object(), Device("other"))["data"].empty());
+}
+
+TEST_P(BackendApiTest, StatisticsCombineByTheirSettingAndLeaderboardsRankThem) {
+    std::vector<std::string> tokens;
+    for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
+        tokens.push_back(Device(name));
+        Call("display-name/update", {{"displayName", name}}, tokens.back());
+    }
+    auto update = [&](int who, const char* statistic, int64_t value) {
+        Call("statistics/update", {{"statistics", {{{"statisticName", statistic}, {"value", value}}}}}, tokens[who]);
+    };
+    update(0, "TestLeaderBoard", 300);
+    update(0, "TestLeaderBoard", 100);  // best keeps 300
+    update(1, "TestLeaderBoard", 500);
+    update(2, "TestLeaderBoard", 300);  // ties rank by who reached it first
+    update(0, "Tournament", 90);
+    update(0, "Tournament", 40);        // last keeps 40
+    update(1, "Coins", 7);
+    update(1, "Coins", 8);              // sum keeps 15
+    json board = Call("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 0},
+                                          {"maxResultsCount", 100}}, tokens[0])["leaderboard"];
+    ASSERT_EQ(board.size(), 3u);
+    const std::vector<std::pair<std::string, int>> expected = {{"Bravo", 500}, {"Alpha", 300}, {"Charlie", 300}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(board[i]["position"], i);
+        EXPECT_EQ(board[i]["displayName"], expected[i].first);
+        EXPECT_EQ(board[i]["statValue"], expected[i].second);
+    }
+    json page = Call("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 1},
+                                         {"maxResultsCount", 1}}, tokens[0])["leaderboard"];
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0]["position"], 1);
+    EXPECT_EQ(page[0]["displayName"], "Alpha");
+    auto single = [&](const char* statistic) {
+        return Call("leaderboard/get", {{"statisticName", statistic}, {"startPosition", 0}, {"maxResultsCount", 1}},
+                    tokens[0])["leaderboard"][0]["statValue"];
+    };
+    EXPECT_EQ(single("Tournament"), 40);
+    EXPECT_EQ(single("Coins"), 15);
+    for (int count : {0, 101})
+        EXPECT_EQ(Error("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 0},
+                                            {"maxResultsCount", count}}, tokens[0]),
+                  "InvalidRequest");
+    EXPECT_EQ(Error("statistics/update", {{"statistics", {{{"statisticName", "X"}, {"value", 1.5}}}}}, tokens[0]),
+              "InvalidRequest");
+    EXPECT_EQ(Error("statistics/update", {{"statistics", {{{"statisticName", "x' OR 1=1"}, {"value", 1}}}}}, tokens[0]),
+              "InvalidRequest");
+    EXPECT_EQ(Error("statistics/update", {{"statistics", json::array()}}, tokens[0]), "InvalidRequest");
+}
+
+TEST_P(BackendApiTest, DailyCurrencyIsRefilledEachServerDayAndNeverGoesBelowZero) {
+    std::string token = Device("dev");
+    auto balance = [&] { return Call("inventory/get", json::object(), token)["virtualCurrency"]["GM"].get<int>(); };
+    auto take = [&](int amount) { return Call("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", amount}}, token); };
+    EXPECT_EQ(balance(), 5);
+    EXPECT_EQ(Call("inventory/get", json::object(), token)["inventory"], json::array());
+    json taken = take(1);
+    EXPECT_EQ(taken["virtualCurrency"], "GM");
+    EXPECT_EQ(taken["balance"], 4);
+    EXPECT_EQ(Error("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 5}}, token), "InsufficientFunds");
+    EXPECT_EQ(take(4)["balance"], 0);
+    EXPECT_EQ(Error("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}, token), "InsufficientFunds");
+    clock_.Set(kStart + 13 * 3600'000 + 59 * 60'000);  // 23:59 the same day
+    EXPECT_EQ(balance(), 0);
+    clock_.Set(kStart + 14 * 3600'000);  // 00:00 the next day
+    EXPECT_EQ(balance(), 5);
+    EXPECT_EQ(take(2)["balance"], 3);
+    clock_.Advance(3 * UtcTime::kDayMs);  // days without a visit refill once, not thrice
+    token = Device("dev");
+    EXPECT_EQ(balance(), 5);
+    EXPECT_EQ(Error("currency/subtract", {{"virtualCurrency", "XX"}, {"amount", 1}}, token), "UnknownCurrency");
+    for (const json& amount : {json(0), json(-1), json("1"), json(1.5)})
+        EXPECT_EQ(Error("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", amount}}, token), "InvalidRequest");
+    EXPECT_EQ(balance(), 5);
+}
+
+TEST_P(BackendApiTest, ConcurrentSubtractionsNeverOverdraw) {
+    std::string token = Device("dev");
+    std::atomic<int> granted{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 3; ++i) {
+                try {
+                    Call("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}, token);
+                    ++granted;
+                } catch (const ApiError& error) {
+                    if (error.Code() == "InsufficientFunds") ++refused;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(granted, 5);
+    EXPECT_EQ(refused, 19);
+    EXPECT_EQ(Call("inventory/get", json::object(), token)["virtualCurrency"]["GM"], 0);
+}
+
+TEST_P(BackendApiTest, ServerTimeIsTheClockInUtc) {
+    EXPECT_EQ(Call("time/get", json::object())["time"], UtcTime::Iso8601(kStart));
+    EXPECT_EQ(UtcTime::Iso8601(0), "1970-01-01T00:00:00.000Z");
+    EXPECT_EQ(UtcTime::Iso8601(1'700'000'000'123), "2023-11-14T22:13:20.123Z");
+}
+
+TEST_P(BackendApiTest, RecoveryMailCarriesAOneTimeResetLink) {
+    Registered("me@example.com", "old password");
+    std::string session = Call("login/email", {{"email", "me@example.com"}, {"password", "old password"}})["sessionToken"];
+    EXPECT_EQ(Call("account/recovery", {{"email", "nobody@example.com"}, {"titleId", "KARVOLIN"}}), json::object());
+    EXPECT_TRUE(Mails().empty());
+    EXPECT_EQ(Call("account/recovery", {{"email", "ME@example.com"}, {"titleId", "KARVOLIN"}}), json::object());
+    std::string token = ResetTokenFromMail();
+    EXPECT_EQ(AllStoredText("reset_tokens").find(token), std::string::npos);
+    EXPECT_EQ(Error("account/reset-password", {{"token", token}, {"password", "short"}}), "InvalidPassword");
+    EXPECT_EQ(Call("account/reset-password", {{"token", token}, {"password", "new password"}}), json::object());
+    EXPECT_EQ(Error("account/reset-password", {{"token", token}, {"password", "newer password"}}), "InvalidCredentials");
+    EXPECT_EQ(Error("login/email", {{"email", "me@example.com"}, {"password", "old password"}}), "InvalidCredentials");
+    EXPECT_NO_THROW(Call("login/email", {{"email", "me@example.com"}, {"password", "new password"}}));
+    EXPECT_EQ(Error("inventory/get", json::object(), session), "NotAuthenticated");
+}
+
+TEST_P(BackendApiTest, ResetLinksExpire) {
+    Registered("me@example.com", "old password");
+    Call("account/recovery", {{"email", "me@example.com"}, {"titleId", "KARVOLIN"}});
+    std::string token = ResetTokenFromMail();
+    clock_.Advance(settings_.resetTokenTtlMs);
+    EXPECT_EQ(Error("account/reset-password", {{"token", token}, {"password", "new password"}}), "InvalidCredentials");
+    EXPECT_NO_THROW(Call("login/email", {{"email", "me@example.com"}, {"password", "old password"}}));
+    EXPECT_EQ(Error("account/recovery", {{"email", "me@example.com"}, {"titleId", "bad title!"}}), "InvalidRequest");
+}
+
+TEST_P(BackendApiTest, FailedLoginsAreLimitedPerAccountThenForgiven) {
+    Registered("me@example.com", "right password");
+    for (int i = 0; i < settings_.loginFailuresPerAccount; ++i)
+        EXPECT_EQ(Error("login/email", {{"email", "me@example.com"}, {"password", "wrong"}}, "", "10.0.0." + std::to_string(i)),
+                  "InvalidCredentials");
+    EXPECT_EQ(Error("login/email", {{"email", "me@example.com"}, {"password", "right password"}}, "", "10.9.9.9"),
+              "TooManyAttempts");
+    clock_.Advance(settings_.loginWindowMs);
+    EXPECT_NO_THROW(Call("login/email", {{"email", "me@example.com"}, {"password", "right password"}}));
+}
+
+TEST_P(BackendApiTest, FailedLoginsAreLimitedPerAddress) {
+    Registered("me@example.com", "right password");
+    for (int i = 0; i < settings_.loginFailuresPerAddress; ++i)
+        Error("login/email", {{"email", "guess" + std::to_string(i) + "@example.com"}, {"password", "x"}}, "", "10.6.6.6");
+    EXPECT_EQ(Error("login/email", {{"email", "me@example.com"}, {"password", "right password"}}, "", "10.6.6.6"),
+              "TooManyAttempts");
+    EXPECT_EQ(Error("login/custom-id", {{"customId", "any"}, {"createAccount", true}}, "", "10.6.6.6"), "TooManyAttempts");
+    EXPECT_NO_THROW(Call("login/email", {{"email", "me@example.com"}, {"password", "right password"}}, "", "10.7.7.7"));
+}
+
+TEST_P(BackendApiTest, UnknownCallsAndNonObjectBodiesAreInvalidRequests) {
+    EXPECT_FALSE(api_->HasCall("admin/drop"));
+    EXPECT_EQ(Error("admin/drop", json::object()), "InvalidRequest");
+    EXPECT_EQ(Error("time/get", json::array()), "InvalidRequest");
+    EXPECT_EQ(Error("login/email", {{"email", "a@b.com"}}), "InvalidRequest");
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, BackendApiTest, testing::Values("sqlite", "postgresql"), StorageName);
+
+}  // namespace
+}  // namespace kv::services::test
