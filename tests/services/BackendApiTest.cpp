@@ -209,6 +209,7 @@ TEST_P(BackendApiTest, StatisticsCombineByTheirSettingAndLeaderboardsRankThem) {
         Call("display-name/update", {{"displayName", name}}, tokens.back());
     }
     auto update = [&](int who, const char* statistic, int64_t value) {
+        clock_.Advance(1000);
         Call("statistics/update", {{"statistics", {{{"statisticName", statistic}, {"value", value}}}}}, tokens[who]);
     };
     update(0, "TestLeaderBoard", 300);
