@@ -228,6 +228,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.setForceUpdateAllAabbs(false);
+        broadphase.m_deferedcollide = true;  // the whole track moves each step: pair it in one pass
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBt(Physics::gravity()));
         btContactSolverInfo& info = world.getSolverInfo();
