@@ -33,6 +33,7 @@ private:
     Filter filter_;
     std::vector<uint8_t> pixels_;
     uint32_t glId_ = 0;
+    uint32_t glGeneration_ = 0;  // the context that made glId_
     bool dirty_ = true;
 };
 

@@ -1,0 +1,193 @@
+#include "platform/render/ShaderSources.h"
+
+namespace kv {
+namespace {
+
+// Shared by every world shader: the bend of the world and the fog, so all geometry agrees.
+const char* const kBend = R"(
+uniform vec3 uCameraPos;
+uniform vec4 uBend;  // horizontal bend, vertical bend, horizontal bias, vertical bias
+vec3 Bend(vec3 world) {
+    float dz = world.z - uCameraPos.z;
+    float dx = max(dz - uBend.z, 0.0);
+    float dy = max(dz - uBend.w, 0.0);
+    return world + vec3(uBend.x * dx * dx, uBend.y * dy * dy, 0.0) * 0.001;
+}
+)";
+
+const char* const kFog = R"(
+uniform vec4 uFog;  // start, end, height, height falloff
+uniform vec3 uFogColor;
+uniform float uFogOn;
+vec3 ApplyFog(vec3 rgb, float distance, float height) {
+    if (uFogOn < 0.5) return rgb;
+    float f = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    if (uFog.w > 0.0) f *= clamp(1.0 - (height - uFog.z) / uFog.w, 0.0, 1.0);
+    return mix(rgb, uFogColor, f);
+}
+)";
+
+const char* const kWorldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec3 aNormal0;
+layout(location = 9) in vec3 aNormal1;
+layout(location = 10) in vec3 aNormal2;
+layout(location = 11) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;  // scale, offset
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+out float vDistance;
+void main() {
+    vec3 world = (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)).xyz;
+    vec3 bent = Bend(world);
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor * aTint;
+    vWorld = world;
+    vDistance = length(bent - uCameraPos);
+    gl_Position = uViewProj * vec4(bent, 1.0);
+}
+)";
+
+const char* const kWorldFragment = R"(
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform float uUseTexture;
+uniform float uLit;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+in float vDistance;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    if (uUseTexture > 0.5) base *= texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        // Half-Lambert keeps the shaded side readable, as small screens need.
+        float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        rgb *= ambient + uLightColor * wrap;
+    }
+    rgb += uEmission;
+    fragColor = vec4(ApplyFog(rgb, vDistance, vWorld.y), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProj;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec4 uTint;
+uniform sampler2D uTexture;
+uniform float uUseTexture;
+uniform float uRotation;  // radians
+in vec3 vDirection;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec3 c = d.y > 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uBottom, pow(-d.y, 0.5));
+    if (uUseTexture > 0.5) {
+        float u = fract((atan(d.x, d.z) + uRotation) / 6.2831853);
+        float v = 0.5 - asin(clamp(d.y, -1.0, 1.0)) / 3.1415927;
+        vec4 t = texture(uTexture, vec2(u, v)) * uTint;
+        c = mix(c, t.rgb, t.a);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+out float vDistance;
+void main() {
+    vec3 centre = Bend(aCenter);
+    vec3 world = centre + uCameraRight * aCorner.x + uCameraUp * aCorner.y;
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aCenter;
+    vDistance = length(centre - uCameraPos);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+in float vDistance;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor * uColor;
+    fragColor = vec4(ApplyFog(c.rgb, vDistance, vWorld.y), c.a);
+}
+)";
+
+ShaderSource Make(const char* name, const char* vertexHead, const char* vertex, const char* fragmentHead,
+                  const char* fragment) {
+    return {name, std::string(vertexHead) + vertex, std::string(fragmentHead) + fragment};
+}
+
+}  // namespace
+
+const ShaderSource& ShaderSources::World() {
+    static const ShaderSource s = Make("world", kBend, kWorldVertex, kFog, kWorldFragment);
+    return s;
+}
+
+const ShaderSource& ShaderSources::Sky() {
+    static const ShaderSource s = Make("sky", "", kSkyVertex, "", kSkyFragment);
+    return s;
+}
+
+const ShaderSource& ShaderSources::Particle() {
+    static const ShaderSource s = Make("particle", kBend, kParticleVertex, kFog, kParticleFragment);
+    return s;
+}
+
+std::string ShaderSources::WithVersion(const std::string& body, bool es) {
+    if (es) return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + body;
+    return "#version 330 core\n" + body;
+}
+
+}  // namespace kv

@@ -1,0 +1,66 @@
+#include "platform/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/GlContext.h"
+
+namespace kv {
+std::shared_ptr<Texture> Texture::Create(int width, int height, const uint8_t* rgba, Filter filter) {
+    std::shared_ptr<Texture> t(new Texture(std::max(1, width), std::max(1, height), filter));
+    if (rgba) std::memcpy(t->pixels_.data(), rgba, t->pixels_.size());
+    return t;
+}
+
+Texture::Texture(int width, int height, Filter filter)
+    : width_(width), height_(height), filter_(filter),
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
+
+Texture::~Texture() {
+    if (glId_ && GlContext::Owns(glGeneration_)) {
+        GLuint id = glId_;
+        glDeleteTextures(1, &id);
+    }
+}
+
+void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+    if (!rgba || x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* src = rgba + (static_cast<size_t>(row - y) * w + (x0 - x)) * 4;
+        uint8_t* dst = pixels_.data() + (static_cast<size_t>(row) * width_ + x0) * 4;
+        std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * 4);
+    }
+    dirty_ = true;
+}
+
+uint32_t Texture::glId() {
+    if (!GlContext::Ready()) return 0;
+    if (glId_ && glGeneration_ != GlContext::Generation()) glId_ = 0;  // made by a closed context
+    if (!glId_) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glId_ = id;
+        glGeneration_ = GlContext::Generation();
+        glBindTexture(GL_TEXTURE_2D, id);
+        const GLint f = filter_ == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        dirty_ = true;
+    }
+    if (dirty_) {
+        // GL's first row is the bottom one; uploading row 0 first keeps the top at v = 0.
+        glBindTexture(GL_TEXTURE_2D, glId_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        dirty_ = false;
+    }
+    return glId_;
+}
+
+}  // namespace kv

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace kv {
+
+struct WindowConfig {
+    int width = 480;
+    int height = 800;
+    std::string title = "Karvolin";
+    bool fullscreen = false;
+};
+
+// The game's window with its OpenGL 3.3 core context (vertical sync off; pace frames with
+// FrameClock). Its events reach Input; F11 toggles fullscreen.
+class Window {
+public:
+    static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles pending events; false once the user closed the window.
+    bool PumpEvents();
+    void Present();
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    // Writes the frame drawn since the last Present as a PNG; call it before Present.
+    bool SaveScreenshot(const std::string& pngPath);
+
+private:
+    Window() = default;
+    void UpdateScreenSize();
+
+    struct Handles;
+    std::unique_ptr<Handles> h_;
+    bool closed_ = false;
+    bool fullscreen_ = false;
+};
+
+}  // namespace kv
