@@ -242,6 +242,13 @@ void WebRequests::AbortAll() {
     web.finished.clear();
 }
 
+void WebRequests::Shutdown() {
+    State& web = Web();
+    AbortAll();
+    curl_multi_cleanup(web.multi);
+    web.multi = curl_multi_init();
+}
+
 WebOptions WebRequests::Defaults() { return Web().defaults; }
 void WebRequests::SetDefaults(const WebOptions& options) { Web().defaults = options; }
 

@@ -38,6 +38,9 @@ public:
     static size_t ActiveCount();
     static void Abort(WebRequest& request);
     static void AbortAll();
+    // Aborts everything and closes the kept-alive connections, so servers free them at once; for
+    // leaving the game. Later requests open new connections.
+    static void Shutdown();
 
     static WebOptions Defaults();
     static void SetDefaults(const WebOptions& options);

@@ -14,7 +14,7 @@ using test::Outcome;
 class BackendServiceTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(service_.ready()) << service_.Log(); }
-    void TearDown() override { WebRequests::AbortAll(); }
+    void TearDown() override { WebRequests::Shutdown(); }
 
     LoginResult LogIn(BackendClient& client, const std::string& deviceId) {
         Outcome<LoginResult> login;

@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,24 +16,20 @@
 #include <thread>
 #include <vector>
 
-#include "tests/web/support/HeldPort.h"
 
 extern char** environ;
 
 namespace kv::test {
 
-// The real karvolin-services program on a free loopback port with its own temporary folder and
+// The real karvolin-services program on a loopback port of its choosing with its own temporary folder and
 // SQLite database, stopped with SIGTERM when the test ends.
 class ServiceProcess {
 public:
     explicit ServiceProcess(const std::string& binary) {
         folder_ = MakeFolder();
-        port_ = FreePort();
-        const std::string listen = "127.0.0.1:" + std::to_string(port_);
         const std::string database = (folder_ / "services.sqlite").string();
-        std::vector<std::string> args = {binary, "--listen", listen, "--database", database};
-        Spawn(args);
-        ready_ = WaitUntilHealthy();
+        Spawn({binary, "--listen", "127.0.0.1:0", "--database", database});
+        ready_ = WaitForPort() && WaitUntilHealthy();
     }
     ~ServiceProcess() {
         Stop();
@@ -56,10 +53,20 @@ private:
         return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
     }
 
-    // The kernel picks a free port; it is released just before the service binds it.
-    static int FreePort() {
-        const HeldPort probe(false);
-        return probe.port();
+    // The service binds any free port and names it in its first log line.
+    bool WaitForPort() {
+        const std::string marker = "listening on 127.0.0.1:";
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            const std::string log = Log();
+            const size_t at = log.find(marker);
+            if (at != std::string::npos) {
+                port_ = std::atoi(log.c_str() + at + marker.size());
+                return port_ > 0;
+            }
+            if (Exited()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
     }
 
     void Spawn(const std::vector<std::string>& args) {

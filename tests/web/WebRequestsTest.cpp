@@ -184,6 +184,18 @@ TEST_F(WebRequestsTest, AbortedRequestRunsNoCompletion) {
     EXPECT_EQ(WebRequests::ActiveCount(), 0u);
 }
 
+TEST_F(WebRequestsTest, ShutdownAbortsTransfersAndLaterRequestsStillWork) {
+    bool completed = false;
+    auto pending = WebRequests::Get(server_.Url("/echo"));
+    pending->OnComplete([&](WebRequest&) { completed = true; });
+    WebRequests::Shutdown();
+    EXPECT_EQ(pending->error(), "aborted");
+    auto later = WebRequests::Get(server_.Url("/echo?after=1"));
+    ASSERT_TRUE(PollUntilDone(*later));
+    EXPECT_TRUE(later->succeeded()) << later->error();
+    EXPECT_FALSE(completed);
+}
+
 TEST(WebRequestsRefusalTest, OtherSchemesFailAtOnceAndCompleteOnNextPoll) {
     for (const char* url : {"ftp://127.0.0.1/a.jpg", "file:///etc/passwd", "Null", "", "gopher://127.0.0.1/"}) {
         bool completed = false;
