@@ -173,6 +173,9 @@ void PageMainGame::Start() {
 // ---- menu state -------------------------------------------------------------------------------
 
 void PageMainGame::ResetGame() {
+    // A run begun but not yet started must not start over the rebuilt menu.
+    CancelInvoke("StartMainGame");
+    mesAniStart = false;
     Show(parSpeedFly, false);
     ButtonStopRecord();
     Show(rateBox, false);

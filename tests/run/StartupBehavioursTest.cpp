@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -104,7 +105,7 @@ TEST_F(StartupBehavioursTest, PlaceholderHidesOnceItsPictureArrives) {
     watch->imageCheck = avatar;
     RunSeconds(0.1f);
     EXPECT_TRUE(spinner->activeSelf());
-    avatar->sprite = Sprite::Create(nullptr, UiRect{0, 0, 1, 1});
+    avatar->sprite = Sprite::Create(Texture::Create(1, 1, nullptr));
     RunSeconds(0.1f);
     EXPECT_FALSE(spinner->activeSelf());
 }
