@@ -4,6 +4,7 @@
 
 #include "app/karvolin/GameDump.h"
 #include "app/karvolin/GameOptions.h"
+#include "app/karvolin/PlatformPump.h"
 #include "app/karvolin/ScenarioRunner.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     if (!ApplyDeviceOptions(options, &error)) return Fail(error);
 
     kv::Engine engine(kv::EngineConfig{options.headless, options.seed});
+    kv::PlatformPump pump;
+    engine.AddSystem(&pump);
     kv::GameDump::AddSection("modules", [] { return kv::ModulesToJson(); });
     if (!kv::StartupLoad::Run(options.dataDir, &error)) return Fail(error);
     if (!options.headless) return Fail("the window is not available in this build yet; use --headless");
