@@ -1,0 +1,79 @@
+#pragma once
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/web/support/LocalServer.h"
+
+namespace kv::test {
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// Form fields in the order they were sent.
+inline FormFields DecodeForm(const std::string& body) {
+    FormFields fields;
+    size_t begin = 0;
+    while (begin <= body.size() && !body.empty()) {
+        size_t end = body.find('&', begin);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(begin, end - begin);
+        const size_t eq = pair.find('=');
+        fields.emplace_back(httplib::detail::decode_url(pair.substr(0, eq), true),
+                            eq == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(eq + 1), true));
+        begin = end + 1;
+    }
+    return fields;
+}
+
+// The four score paths with set answers; it records every form it was sent.
+class FakeScoreServer {
+public:
+    struct Received {
+        std::string path;
+        FormFields fields;
+    };
+
+    FakeScoreServer()
+        : server_([this](httplib::Server& s) {
+              for (const char* path : {"/PostScoreKV.php", "/GetScoreKV.php", "/GetScoreCountryKV.php",
+                                       "/GetDataMultiplayerKV.php"})
+                  s.Post(path, [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+          }) {}
+
+    void SetAnswer(const std::string& path, std::string body, int status = 200) {
+        std::lock_guard lock(mutex_);
+        answers_[path] = {status, std::move(body)};
+    }
+    std::vector<Received> Requests() const {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+    std::vector<Received> RequestsTo(const std::string& path) const {
+        std::vector<Received> matching;
+        for (const Received& r : Requests())
+            if (r.path == path) matching.push_back(r);
+        return matching;
+    }
+    std::string Base() const { return server_.Url(""); }
+
+private:
+    void Answer(const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        received_.push_back({req.path, DecodeForm(req.body)});
+        const auto it = answers_.find(req.path);
+        const std::pair<int, std::string> answer = it == answers_.end() ? std::pair<int, std::string>{200, "null"} : it->second;
+        res.status = answer.first;
+        res.set_content(answer.second, "text/plain");
+    }
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::pair<int, std::string>> answers_;
+    std::vector<Received> received_;
+    LocalServer server_;
+};
+
+}  // namespace kv::test
