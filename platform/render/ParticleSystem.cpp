@@ -16,8 +16,7 @@ float ParticleSystem::Roll(float low, float high) {
     return low + (high - low) * static_cast<float>(rng_ >> 8) / 16777216.0f;
 }
 
-void ParticleSystem::Awake() {
-    EnsurePool();
+void ParticleSystem::Start() {
     if (playOnAwake) Play();
 }
 

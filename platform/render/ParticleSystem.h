@@ -24,7 +24,7 @@ public:
     int maxParticles = 64;
     float duration = 1.0f;      // seconds of emission per cycle
     bool looping = true;
-    bool playOnAwake = true;
+    bool playOnAwake = true;    // plays from the object's first frame
     float emissionRate = 20.0f;  // particles per second while playing
     int burstCount = 0;          // emitted at once when a cycle starts
     float startLifetime = 1.0f;
@@ -50,7 +50,7 @@ public:
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
 
-    void Awake() override;
+    void Start() override;
     void Update() override;
     void OnEnable() override { ComponentList<ParticleSystem>::Add(this); }
     void OnDisable() override { ComponentList<ParticleSystem>::Remove(this); }
