@@ -29,6 +29,12 @@ protected:
         Modules::linkGetDataMultiplayer = base + "/GetDataMultiplayerKV.php";
     }
 
+    // Kept-alive connections would hold the service's stop until they time out.
+    void TearDown() override {
+        OnlineFixture::TearDown();
+        WebRequests::Shutdown();
+    }
+
     // One game's score page opening: its own device, record and country; returns the lists it got.
     std::map<ScoreBoard, std::vector<RankingRow>> OpenScorePage(const Player& player) {
         Device::SetUniqueIdentifier(player.device);
