@@ -1,0 +1,61 @@
+#include "content/sounds/SoundBank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "content/sounds/SoundRecipes.h"
+#include "platform/audio/AudioClip.h"
+
+namespace kv {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Made() {
+    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> made;
+    return made;
+}
+
+// Brings the loudest sample to `level` and short fades keep effects from clicking at their ends.
+std::shared_ptr<AudioClip> Render(const SoundRecipe& recipe) {
+    std::vector<Signal> channels = recipe.make();
+    float peak = 0.0f;
+    for (Signal& channel : channels) {
+        if (!recipe.loops) channel.FadeEdges(0.002f, 0.01f);
+        peak = std::max(peak, channel.Peak());
+    }
+    const float gain = peak > 0.0f ? recipe.level / peak : 0.0f;
+    const size_t frames = channels.front().size();
+    std::vector<int16_t> pcm(frames * channels.size());
+    for (size_t i = 0; i < frames; ++i)
+        for (size_t ch = 0; ch < channels.size(); ++ch)
+            pcm[i * channels.size() + ch] = static_cast<int16_t>(std::lround(32767.0f * gain * channels[ch][i]));
+    return AudioClip::Create(std::string(recipe.name), static_cast<int>(channels.size()), Signal::kRate,
+                             std::move(pcm));
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundBank::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const SoundRecipe& r : SoundRecipes()) out.emplace_back(r.name);
+        return out;
+    }();
+    return names;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Get(std::string_view name) {
+    auto& made = Made();
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    const auto recipes = SoundRecipes();
+    const auto recipe = std::find_if(recipes.begin(), recipes.end(), [name](const SoundRecipe& r) { return r.name == name; });
+    if (recipe == recipes.end()) return nullptr;
+    return made.emplace(std::string(name), Render(*recipe)).first->second;
+}
+
+void SoundBank::MakeAll() {
+    for (const std::string& name : Names()) Get(name);
+}
+
+}  // namespace kv
