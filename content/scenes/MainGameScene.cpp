@@ -1,0 +1,281 @@
+#include "content/scenes/MainGameScene.h"
+
+#include "content/ui/LiveCounter.h"
+#include "content/ui/UiKit.h"
+#include "platform/core/Device.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TouchArea.h"
+#include "run/CheckActiveMain.h"
+#include "run/DeactiveMessageBox.h"
+#include "run/PageMainGame.h"
+#include "state/Modules.h"
+
+namespace kv {
+namespace {
+
+using Palette = UiKit::Palette;
+const Vector2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kCentre{0.5f, 0.5f},
+    kBottom{0.5f, 0.0f}, kBottomRight{1.0f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+
+// A page action bound to the page through a handle, so a destroyed page is never touched.
+std::function<void()> Call(PageMainGame* page, void (PageMainGame::*action)()) {
+    Ref<PageMainGame> ref = page;
+    return [ref, action] {
+        if (ref) (ref.get()->*action)();
+    };
+}
+
+Text* Caption(Button* button) { return button->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>(); }
+
+GameObject* Hidden(GameObject* go) {
+    go->SetActive(false);
+    return go;
+}
+
+// Touches report y down; the page reads swipes with y up.
+Vector2 SwipePoint(const PointerEvent& e) {
+    return {e.screenPosition.x, static_cast<float>(Device::ScreenHeight()) - e.screenPosition.y};
+}
+
+GameObject* PageRoot(const char* name, const char* title, Transform* parent, PageMainGame* page) {
+    GameObject* root = UiKit::Root(name, parent);
+    root->AddComponent<Image>()->color = Rgba(24, 36, 78, 245);
+    UiKit::Label("Title", root->transform(), kTop, {0.0f, -60.0f}, {400.0f, 56.0f}, 36)->text = title;
+    UiKit::Root("MainCamera", root->transform());  // the page's controller lives here
+    Ref<GameObject> self = root;
+    Ref<PageMainGame> owner = page;
+    UiKit::IconButton("ButtonGoHome", root->transform(), "close", kTopRight, {-36.0f, -36.0f}, {56.0f, 56.0f},
+                      Palette::accent, [self, owner] {
+                          if (!self || !owner) return;
+                          self->SetActive(false);
+                          if (owner->containMainGame) owner->containMainGame->SetActive(true);
+                          if (Modules::statusGame == StatusGame::over) owner->ResetGame();
+                      });
+    return Hidden(root);
+}
+
+GameObject* TimerPanel(const char* name, Transform* parent, const Vector2& anchor, const Vector2& position) {
+    GameObject* panel = UiKit::Node(name, parent, anchor, position, {64.0f, 300.0f});
+    return panel;
+}
+
+GameObject* ProgressPill(const char* name, const char* icon, const char* textName, Transform* parent,
+                         const Vector2& position) {
+    GameObject* pill = UiKit::Panel(name, parent, kTop, position, {220.0f, 52.0f}, Palette::shadow);
+    UiKit::Icon(std::string("Icon") + (textName + 4), pill->transform(), icon, kLeft, {30.0f, 0.0f}, {38.0f, 38.0f},
+                Palette::gold);
+    GameObject* outer = UiKit::Node(textName, pill->transform(), kCentre, {20.0f, 0.0f}, {150.0f, 44.0f});
+    UiKit::Label(textName, outer->transform(), kCentre, {0.0f, 0.0f}, {150.0f, 44.0f}, 24);
+    return Hidden(pill);
+}
+
+}  // namespace
+
+void MainGameScene::Build(bool tournament) {
+    GameObject* rig = GameObject::Create("ParentCam");
+    GameObject* cameraObject = GameObject::Create("MainCamera", rig->transform());
+    cameraObject->SetActive(false);
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = Rgba(120, 190, 250);
+    cameraObject->transform()->SetLocalPosition({0.0f, 4.5f, -7.0f});
+    cameraObject->transform()->SetLocalEulerAngles({16.0f, 0.0f, 0.0f});
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+
+    auto* page = cameraObject->AddComponent<PageMainGame>();
+    page->parentCam = rig;
+    page->_isTournament = tournament;
+    page->pointStartEnemyLeft = {-1.2f, 0.0f, -6.0f};
+    page->pointStartEnemyRight = {1.2f, 0.0f, -6.0f};
+    page->pointPoliceCar = {-3.5f, 0.0f, -4.0f};
+
+    Transform* canvas = UiKit::Canvas("CanvasMainGame", 0)->transform();
+    GameObject* main = UiKit::Root("ContainMainGame", canvas);
+    main->AddComponent<CheckActiveMain>();
+    page->containMainGame = main;
+    BuildMenu(page, main->transform());
+    BuildRun(page, main->transform());
+    BuildPages(page, canvas);
+    BuildDialogs(page, UiKit::Canvas("CanvasDialogs", 10)->transform());
+    BuildTemplates(page, canvas);
+    cameraObject->SetActive(true);
+}
+
+void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
+    GameObject* menu = UiKit::Root("ContainUIMenu", parent);
+    page->containUIMenu = menu;
+    Transform* m = menu->transform();
+
+    // Tapping anywhere in the middle of the screen starts the run.
+    Ref<PageMainGame> ref = page;
+    GameObject* tap = UiKit::Node("ButtonTapToPlay", m, kCentre, {0.0f, 10.0f}, {480.0f, 420.0f});
+    tap->AddComponent<Image>()->color = Rgba(255, 255, 255, 0);
+    Button* tapButton = tap->AddComponent<Button>();
+    tapButton->AddListener([ref] {
+        if (ref && Modules::statusGame == StatusGame::menu) ref->ClickPlayGame(true);
+    });
+    page->textTapToPlay = UiKit::Label("TextTapToPlay", tap->transform(), kBottom, {0.0f, 40.0f}, {420.0f, 56.0f}, 40);
+    UiKit::Label("TextGameName", m, kTop, {0.0f, -120.0f}, {440.0f, 80.0f}, 56)->text = "KARVOLIN";
+
+    Button* skis = UiKit::IconButton("ButtonSkisMenu", m, "board", kTopLeft, {70.0f, -40.0f}, {120.0f, 44.0f},
+                                     Palette::shadow, Call(page, &PageMainGame::ButtonSkisMenuClick));
+    skis->gameObject()->transform()->Find("Text")->gameObject()->SetActive(false);
+    page->textSkis = UiKit::Label("TextSkis", skis->gameObject()->transform(), kLeft, {76.0f, 0.0f}, {70.0f, 36.0f}, 24,
+                                  Text::Anchor::MiddleLeft);
+    page->parentSkis = UiKit::Node("ParentSkis", skis->gameObject()->transform(), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
+    Button* keys = UiKit::IconButton("ButtonKeyMenu", m, "key", kTopLeft, {200.0f, -40.0f}, {120.0f, 44.0f},
+                                     Palette::shadow, Call(page, &PageMainGame::ButtonKeyMenuClick));
+    keys->gameObject()->transform()->Find("Text")->gameObject()->SetActive(false);
+    page->textKey = UiKit::Label("TextKey", keys->gameObject()->transform(), kLeft, {76.0f, 0.0f}, {70.0f, 36.0f}, 24,
+                                 Text::Anchor::MiddleLeft);
+    page->parentKey = UiKit::Node("ParentKey", keys->gameObject()->transform(), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
+    Text* coins = UiKit::Counter("CounterCoins", m, "coin", Palette::gold, kTopRight, {-130.0f, -40.0f});
+    coins->gameObject()->AddComponent<LiveCounter>()->source = [] { return Modules::totalCoin; };
+    UiKit::IconButton("ButtonSetting", m, "gear", kTopRight, {-36.0f, -40.0f}, {52.0f, 52.0f}, Palette::shadow,
+                      Call(page, &PageMainGame::ButtonSettingClick));
+
+    struct Entry { const char* name; const char* icon; void (PageMainGame::*click)(); Ref<Text> PageMainGame::*label; Color color; };
+    const Entry row[] = {
+        {"ButtonMissions", "target", &PageMainGame::ButtonMissionsClick, &PageMainGame::textButMission, Palette::green},
+        {"ButtonChallenge", "flag", &PageMainGame::ButtonChallengeClick, &PageMainGame::textButChallenge, Palette::accent},
+        {"ButtonRanking", "trophy", &PageMainGame::ButtonRankingClick, &PageMainGame::textButTopRun, Palette::menu},
+        {"ButtonHero", "hero", &PageMainGame::ButtonHeroClick, &PageMainGame::textButHero, Palette::menu},
+        {"ButtonShop", "cart", &PageMainGame::ButtonShopClick, &PageMainGame::textButShop, Palette::menu},
+        {"ButtonOnline", "globe", &PageMainGame::ButtonOnlineClick, &PageMainGame::textButOnline, Palette::play},
+    };
+    float x = -200.0f;
+    for (const Entry& e : row) {
+        Button* b = UiKit::IconButton(e.name, m, e.icon, kBottom, {x, 64.0f}, {74.0f, 92.0f}, e.color, Call(page, e.click));
+        page->*e.label = Caption(b);
+        x += 80.0f;
+    }
+}
+
+void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
+    GameObject* run = UiKit::Root("ContainUIPlay", parent);
+    page->containUIPlay = run;
+    Transform* r = run->transform();
+
+    GameObject* touch = UiKit::Root("TouchArea", r);
+    touch->AddComponent<Image>()->color = Rgba(255, 255, 255, 0);
+    auto* area = touch->AddComponent<TouchArea>();
+    Ref<PageMainGame> ref = page;
+    area->onDown = [ref](const PointerEvent& e) { if (ref) ref->InputButtonDown(SwipePoint(e)); };
+    area->onHeld = [ref](const PointerEvent& e) { if (ref) ref->InputButtonStay(SwipePoint(e)); };
+    area->onUp = [ref](const PointerEvent&) { if (ref) ref->InputButtonUp(); };
+
+    GameObject* score = UiKit::Panel("PanelScore", r, kTopRight, {-100.0f, -44.0f}, {180.0f, 56.0f}, Palette::shadow);
+    page->textScorePlay = UiKit::Label("TextScorePlay", score->transform(), kCentre, {0.0f, 0.0f}, {168.0f, 48.0f}, 34,
+                                       Text::Anchor::MiddleRight);
+    page->textScorePlay->text = "0";
+    page->textCoinPlay = UiKit::Counter("CounterCoinPlay", r, "coin", Palette::gold, kTopRight, {-70.0f, -104.0f});
+    page->textCoinPlay->text = "0";
+    GameObject* multiplier = UiKit::Panel("PanelXPoint", r, kTopRight, {-218.0f, -44.0f}, {60.0f, 56.0f}, Palette::play);
+    page->textXPointPlay = UiKit::Label("TextXPointPlay", multiplier->transform(), kCentre, {0.0f, 0.0f}, {56.0f, 48.0f}, 28);
+    page->textXPointPlay->text = "x1";
+    page->textHighScore = UiKit::Label("TextHighScore", r, kTop, {0.0f, -150.0f}, {300.0f, 40.0f}, 24);
+
+    Button* pause = UiKit::IconButton("ButtonPause", r, "pause", kTopLeft, {40.0f, -44.0f}, {60.0f, 60.0f},
+                                      Palette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
+    Caption(pause)->gameObject()->SetActive(false);
+    page->buttonPause = pause->gameObject();
+
+    page->containButtonBuy = UiKit::Node("ContainButtonBuy", r, kBottomRight, {-60.0f, 120.0f}, {100.0f, 100.0f});
+    GameObject* items = UiKit::Root("ContainMesItems", r);
+    page->containMesItems = items;
+    page->panelShowEatItemsLeft = TimerPanel("PanelShowEatItemsLeft", items->transform(), kLeft, {44.0f, -60.0f});
+    page->panelShowEatItemsRight = TimerPanel("PanelShowEatItemsRight", items->transform(), kRight, {-44.0f, -60.0f});
+    page->containEffectAddPoint = UiKit::Root("ContainEffectAddPoint", r);
+
+    GameObject* best = Hidden(UiKit::Panel("PanelHighScoreNow", r, kTop, {0.0f, -200.0f}, {230.0f, 56.0f}, Palette::shadow));
+    UiKit::Icon("Avatar", best->transform(), "avatar", kLeft, {30.0f, 0.0f}, {42.0f, 42.0f}, Palette::ink);
+    UiKit::Label("TextHighScore", best->transform(), kCentre, {22.0f, 0.0f}, {170.0f, 44.0f}, 22);
+    page->panelHighScoreNow = best;
+    page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, Palette::shadow));
+
+    GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kBottom, {0.0f, 200.0f}, {400.0f, 90.0f}, Palette::card));
+    UiKit::Label("TextGuide", guide->transform(), kCentre, {0.0f, 0.0f}, {380.0f, 80.0f}, 32);
+    page->panelGameGuide = guide;
+    page->panelMissions = ProgressPill("PanelMissions", "target", "TextMissions", r, {0.0f, -260.0f});
+    page->panelChallenge = ProgressPill("PanelChallenge", "flag", "TextChallenge", r, {0.0f, -320.0f});
+
+    struct Named { const char* name; Ref<GameObject> PageMainGame::*field; };
+    for (const Named& n : {Named{"PanelBonus", &PageMainGame::panelBonus}, Named{"PanelCrackGlass", &PageMainGame::panelCrackGlass},
+                           Named{"PanelFakeCity", &PageMainGame::panelFakeCity},
+                           Named{"PanelBGEffectBonus", &PageMainGame::panelBGEffectBonus},
+                           Named{"PanelTextEffectBonus", &PageMainGame::panelTextEffectBonus},
+                           Named{"PanelTextEffectWinLose", &PageMainGame::panelTextEffectWinLose},
+                           Named{"ParentResultOnline", &PageMainGame::parentResultOnline}})
+        page->*n.field = Hidden(UiKit::Root(n.name, r));
+    Hidden(run);
+}
+
+void MainGameScene::BuildPages(PageMainGame* page, Transform* parent) {
+    page->containHeroConstruct = PageRoot("ContainHeroConstruct", "HERO", parent, page);
+    page->containAchievement = PageRoot("ContainAchievement", "TOP RUN", parent, page);
+    page->containShopItem = PageRoot("ContainShopItem", "SHOP", parent, page);
+    page->containHighScore = PageRoot("ContainHighScore", "NEW HIGH SCORE", parent, page);
+    page->containOpenBox = PageRoot("ContainOpenBox", "MYSTERY BOX", parent, page);
+}
+
+void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
+    struct Named { const char* name; const char* title; Ref<GameObject> PageMainGame::*field; };
+    const Named dialogs[] = {
+        {"MesSaveMeBox", "SAVE ME", &PageMainGame::mesSaveMeBox}, {"MesPauseGame", "PAUSE", &PageMainGame::mesPauseGame},
+        {"MesCountTime", "", &PageMainGame::mesCountTime}, {"MesNotEnoughKey", "KEYS", &PageMainGame::mesNotEnoughKey},
+        {"MesSetting", "SETTINGS", &PageMainGame::mesSetting}, {"GetSkisBox", "HOVERBOARDS", &PageMainGame::getSkisBox},
+        {"GetKeysBox", "KEYS", &PageMainGame::getKeysBox}, {"MissionsBox", "MISSIONS", &PageMainGame::missionsBox},
+        {"ChallengeBox", "CHALLENGE", &PageMainGame::challengeBox}, {"ListLanguageBox", "LANGUAGE", &PageMainGame::listLanguageBox},
+        {"RateBox", "RATE", &PageMainGame::rateBox}, {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
+        {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox}, {"NetworkBox", "NETWORK", &PageMainGame::networkBox},
+        {"RoomBox", "ROOM", &PageMainGame::roomBox}, {"BonusFirstBox", "BONUS", &PageMainGame::bonusFirstBox},
+        {"FindOpponentsBox", "ONLINE", &PageMainGame::findOpponentsBox}, {"ResultOnlineBox", "RESULT", &PageMainGame::resultOnlineBox},
+    };
+    for (const Named& d : dialogs) {
+        GameObject* dialog = UiKit::Dialog(d.name, parent, d.title);
+        dialog->AddComponent<DeactiveMessageBox>();
+        page->*d.field = dialog;
+    }
+    Transform* keysCard = page->getKeysBox->transform()->Find("Card");
+    page->textTotalKeys = UiKit::Label("TextTotalKeys", keysCard, kCentre, {0.0f, 20.0f}, {300.0f, 60.0f}, 44);
+    Transform* skisCard = page->getSkisBox->transform()->Find("Card");
+    page->textTotalSkis = UiKit::Label("TextTotalSkis", skisCard, kCentre, {0.0f, 20.0f}, {300.0f, 60.0f}, 44);
+    page->textNoteGetFree = UiKit::Label("TextNoteGetFree", skisCard, kBottom, {0.0f, 60.0f}, {340.0f, 60.0f}, 20);
+    Transform* notEnough = page->mesNotEnoughKey->transform()->Find("Card");
+    page->textNeedKeys = UiKit::Label("TextNeedKeys", notEnough, kCentre, {0.0f, 20.0f}, {340.0f, 50.0f}, 26);
+    page->textTotalKeySave = UiKit::Label("TextTotalKeySave", notEnough, kBottom, {0.0f, 60.0f}, {200.0f, 40.0f}, 24);
+    Transform* bonus = page->bonusFirstBox->transform()->Find("Card");
+    page->textTitleBonusFirst = bonus->Find("Title")->gameObject()->GetComponent<Text>();
+    page->textContentBonusFirst = UiKit::Label("TextContentBonusFirst", bonus, kCentre, {0.0f, 10.0f}, {340.0f, 120.0f}, 22);
+    page->textButtonBonusFirst = UiKit::Label("TextButtonBonusFirst", bonus, kBottom, {0.0f, 50.0f}, {200.0f, 44.0f}, 26);
+    Transform* online = page->findOpponentsBox->transform()->Find("Card");
+    page->textFindOpponents = UiKit::Label("TextFindOpponents", online, kCentre, {0.0f, 0.0f}, {340.0f, 50.0f}, 26);
+    Transform* settings = page->mesSetting->transform()->Find("Card");
+    page->textButApply = UiKit::Label("TextButApply", settings, kBottom, {-90.0f, 50.0f}, {150.0f, 44.0f}, 24);
+    page->textButCancel = UiKit::Label("TextButCancel", settings, kBottom, {90.0f, 50.0f}, {150.0f, 44.0f}, 24);
+    Transform* pause = page->mesPauseGame->transform()->Find("Card");
+    page->textButUpVideo = UiKit::Label("TextButUpVideo", pause, kBottom, {0.0f, 50.0f}, {240.0f, 44.0f}, 24);
+}
+
+void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {
+    GameObject* buy = UiKit::Panel("PanelShowBuyItems", parent, kCentre, {0.0f, 0.0f}, {96.0f, 96.0f}, Palette::card);
+    UiKit::Icon("Icon", buy->transform(), "rocket", kCentre, {0.0f, 8.0f}, {56.0f, 56.0f}, Palette::ink);
+    UiKit::Label("Number", buy->transform(), kBottomRight, {-16.0f, 16.0f}, {36.0f, 28.0f}, 22);
+    page->panelShowBuyItems = Hidden(buy);
+
+    GameObject* car = GameObject::Create("PoliceCar");
+    car->AddComponent<MeshRenderer>(MeshBuilder::RoundedBox({1.8f, 1.2f, 4.0f}, 0.3f), Material::Create(Rgba(40, 60, 160)));
+    page->policeCar = Hidden(car);
+    GameObject* chaser = GameObject::Create("EnemyLeft");
+    chaser->AddComponent<MeshRenderer>(MeshBuilder::RoundedBox({0.7f, 1.8f, 0.5f}, 0.2f), Material::Create(Rgba(30, 40, 90)));
+    page->enemyLeft = Hidden(chaser);
+}
+
+}  // namespace kv

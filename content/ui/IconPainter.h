@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+namespace kv {
+
+class Sprite;
+
+// The game's icons, drawn in code as smooth white-on-transparent shapes (tinted by their Image):
+// "coin", "key", "board", "play", "pause", "gear", "trophy", "cart", "hero", "globe", "target",
+// "flag", "rocket", "x2", "avatar", "close", and "round", a 9-sliced rounded panel.
+class IconPainter {
+public:
+    // Made on first use and shared; null for an unknown name.
+    static std::shared_ptr<Sprite> Get(std::string_view name);
+};
+
+}  // namespace kv
