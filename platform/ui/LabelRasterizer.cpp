@@ -77,7 +77,10 @@ void EncodeUtf8(char32_t c, std::string& out) {
 void ResolveNeutrals(std::vector<Glyph>& glyphs, Dir paragraph) {
     Dir before = paragraph;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (glyphs[i].c == '\n') before = paragraph;
+        if (glyphs[i].c == '\n') {
+            before = paragraph;
+            continue;
+        }
         if (glyphs[i].dir != Dir::N) {
             before = glyphs[i].dir;
             continue;
