@@ -15,6 +15,7 @@ public:
     static const std::vector<BlobShadow*>& all() { return ComponentList<BlobShadow>::items(); }
     void OnEnable() override { ComponentList<BlobShadow>::Add(this); }
     void OnDisable() override { ComponentList<BlobShadow>::Remove(this); }
+    void OnDestroy() override { ComponentList<BlobShadow>::Remove(this); }
     ListSlot listSlot;
 };
 

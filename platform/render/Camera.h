@@ -45,6 +45,8 @@ public:
 
     void OnEnable() override { ComponentList<Camera>::Add(this); }
     void OnDisable() override { ComponentList<Camera>::Remove(this); }
+    // Children of a destroyed object may see no OnDisable, so leaving the list happens here too.
+    void OnDestroy() override { ComponentList<Camera>::Remove(this); }
     ListSlot listSlot;
 };
 

@@ -21,6 +21,7 @@ public:
     }
     void OnEnable() override { ComponentList<Light>::Add(this); }
     void OnDisable() override { ComponentList<Light>::Remove(this); }
+    void OnDestroy() override { ComponentList<Light>::Remove(this); }
     ListSlot listSlot;
 };
 

@@ -24,6 +24,7 @@ public:
     static const std::vector<MeshRenderer*>& all() { return ComponentList<MeshRenderer>::items(); }
     void OnEnable() override { ComponentList<MeshRenderer>::Add(this); }
     void OnDisable() override { ComponentList<MeshRenderer>::Remove(this); }
+    void OnDestroy() override { ComponentList<MeshRenderer>::Remove(this); }
     ListSlot listSlot;
 };
 

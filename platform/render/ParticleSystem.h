@@ -54,6 +54,7 @@ public:
     void Update() override;
     void OnEnable() override { ComponentList<ParticleSystem>::Add(this); }
     void OnDisable() override { ComponentList<ParticleSystem>::Remove(this); }
+    void OnDestroy() override { ComponentList<ParticleSystem>::Remove(this); }
     static const std::vector<ParticleSystem*>& all() { return ComponentList<ParticleSystem>::items(); }
     ListSlot listSlot;
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "content/demo/DemoScene.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -118,6 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BendCase{{true, 2.0f, -1.0f, 50.0f, 80.0f}, {1, 0, 90}, {1 + 5, -0.4f, 90}},  // biased
                       BendCase{{true, 2.0f, -1.0f, 0.0f, 0.0f}, {0, 0, -20}, {0, 0, -20}},        // behind
                       BendCase{{false, 2.0f, -1.0f, 0.0f, 0.0f}, {0, 0, 90}, {0, 0, 90}}));       // off
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(HeadlessDemoTest, DemoSceneBuildsRunsAndLeavesNoRenderersBehind) {
+    {
+        Engine engine(EngineConfig{true, 1});
+        RegisterDemoScene();
+        ASSERT_TRUE(SceneManager::LoadSceneNow("EngineDemo"));
+        EXPECT_GT(MeshRenderer::all().size(), 100u);
+        EXPECT_NE(Camera::main(), nullptr);
+        engine.RunFrames(240);  // long enough for segments to go round and pickups to be taken
+        EXPECT_FALSE(ParticleSystem::all().empty());
+    }
+    EXPECT_TRUE(MeshRenderer::all().empty());
+    EXPECT_TRUE(Camera::allCameras().empty());
+    EXPECT_TRUE(ParticleSystem::all().empty());
+}
 
 }  // namespace
 }  // namespace kv
