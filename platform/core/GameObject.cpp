@@ -68,7 +68,11 @@ void GameObject::OnParentChanged(bool) {
 }
 
 void GameObject::SendMessage(const std::string& method, const std::any& arg) {
-    if (!activeInHierarchy_) return;
+    if (activeInHierarchy_ && !TrySendMessage(method, arg)) Debug::Log("SendMessage " + method + " has no receiver!");
+}
+
+bool GameObject::TrySendMessage(const std::string& method, const std::any& arg) {
+    if (!activeInHierarchy_ || destroyPending_) return false;
     bool received = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -78,7 +82,7 @@ void GameObject::SendMessage(const std::string& method, const std::any& arg) {
         received = true;
         if (!(*call)(*c, arg)) Debug::Log("SendMessage " + method + " got an argument of the wrong type");
     }
-    if (!received) Debug::Log("SendMessage " + method + " has no receiver!");
+    return received;
 }
 
 // --- cloning ----------------------------------------------------------------------------------

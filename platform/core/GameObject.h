@@ -74,6 +74,8 @@ public:
     // Calls the named method on every component of this object that has it (the object must be
     // active). Logs when no component takes the message.
     void SendMessage(const std::string& method, const std::any& arg = {});
+    // The same without the log line; true when a component took the message.
+    bool TrySendMessage(const std::string& method, const std::any& arg = {});
 
     // Destroyed objects read as null through every Ref; the engine frees them at the end of frame.
     bool destroyed() const { return destroyPending_; }
