@@ -1,0 +1,28 @@
+// Runs the karvolin-services program on a free loopback port with its log captured in a file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace kv::services::test {
+
+class ServerProcess {
+public:
+    // Extra arguments follow --listen 127.0.0.1:0; the program picks the port and logs it.
+    explicit ServerProcess(const std::vector<std::string>& arguments);
+    ~ServerProcess();
+
+    int Port() const { return port_; }
+    // Sends SIGTERM and answers the exit status (-1 when it did not exit normally).
+    int Stop();
+    std::string Log() const;
+
+private:
+    std::string logPath_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace kv::services::test

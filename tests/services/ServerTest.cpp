@@ -1,0 +1,157 @@
+// The whole program over HTTP: the game's form posts, the JSON API with its error shape, a clean
+// stop on SIGTERM, and a log that never holds a password, token or custom identifier.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "services/backend/Secrets.h"
+#include "tests/services/ServerProcess.h"
+#include "tests/services/TestStorage.h"
+
+namespace kv::services::test {
+namespace {
+
+using nlohmann::json;
+
+class ServerTest : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string reason;
+        if (!TestStorage::Available(GetParam(), &reason)) GTEST_SKIP() << reason;
+        storage_ = std::make_unique<TestStorage>(GetParam());
+        dir_ = std::filesystem::temp_directory_path() / ("kvs-server-" + Secrets::RandomId());
+        std::filesystem::create_directories(dir_);
+        server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+            "--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--outbox",
+            (dir_ / "outbox").string(), "--threads", "8"});
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    }
+    void TearDown() override {
+        server_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    httplib::Result Form(const std::string& path, const httplib::Params& fields) { return client_->Post(path, fields); }
+    json Api(const std::string& call, const json& body, const std::string& token = "", int status = 200) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        auto result = client_->Post("/api/" + call, headers, body.dump(), "application/json");
+        EXPECT_TRUE(result);
+        if (!result) return {};
+        EXPECT_EQ(result->status, status) << call << ": " << result->body;
+        return json::parse(result->body);
+    }
+    std::string ResetToken() {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "outbox")) {
+            std::ifstream in(entry.path());
+            std::string mail((std::istreambuf_iterator<char>(in)), {});
+            std::smatch match;
+            if (std::regex_search(mail, match, std::regex("token=([A-Za-z0-9_-]+)"))) return match[1];
+        }
+        return "";
+    }
+
+    std::unique_ptr<TestStorage> storage_;
+    std::filesystem::path dir_;
+    std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_P(ServerTest, AnswersTheGameFormPostsAsPlainText) {
+    auto health = client_->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->body, "ok");
+    httplib::Params post = {{"table", "useKarvolin"}, {"idUser", "hash-a"}, {"name", "Ann"}, {"avatar", "Null"},
+                            {"score", "42"}, {"country", "VN"}, {"win", "1"}, {"lose", "0"}, {"fail", "0"}};
+    EXPECT_EQ(Form("/PostScoreKV.php", post)->body, "Done");
+    EXPECT_EQ(Form("/GetScoreKV.php", {{"table", "useKarvolin"}, {"limit", "30"}})->body, "Ann;Null;42");
+    EXPECT_EQ(Form("/GetScoreCountryKV.php", {{"table", "useKarvolin"}, {"limit", "30"}, {"country", "VN"}})->body,
+              "Ann;Null;42");
+    EXPECT_EQ(Form("/GetDataMultiplayerKV.php", {{"table", "useKarvolin"}, {"limit", "30"}})->body, "Ann;Null;1");
+    std::string mission = Form("/GetMissions.php", {{"table", "MissionsTovrel"}})->body;
+    EXPECT_EQ(std::count(mission.begin(), mission.end(), ';'), 5) << mission;
+    post.erase("score");
+    post.emplace("score", "1; DROP TABLE scores");
+    auto refused = Form("/PostScoreKV.php", post);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_TRUE(refused->body.starts_with("bad request: score"));
+    EXPECT_EQ(Form("/GetScoreKV.php", {{"table", "useKarvolin"}, {"limit", "30"}})->body, "Ann;Null;42");
+    EXPECT_EQ(client_->Post("/Unknown.php", httplib::Params{})->status, 404);
+}
+
+TEST_P(ServerTest, ApiErrorsCarryACodeAndAMessage) {
+    auto result = client_->Post("/api/login/custom-id", "{not json", "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 400);
+    json error = json::parse(result->body)["error"];
+    EXPECT_EQ(error["code"], "InvalidRequest");
+    EXPECT_FALSE(error["message"].get<std::string>().empty());
+    EXPECT_EQ(Api("inventory/get", json::object(), "", 401)["error"]["code"], "NotAuthenticated");
+    EXPECT_EQ(Api("no/such-call", json::object(), "", 400)["error"]["code"], "InvalidRequest");
+    auto huge = client_->Post("/api/time/get", std::string(200 * 1024, ' '), "application/json");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+}
+
+TEST_P(ServerTest, AFullSessionLeavesNoSecretInTheLogAndStopsCleanly) {
+    const std::string customId = "device-identifier-7f3a9c", password = "Secret-Pass-4242",
+                      newPassword = "Renewed-Pass-9191";
+    std::vector<std::string> secrets = {customId, password, newPassword};
+
+    json device = Api("login/custom-id", {{"customId", customId}, {"createAccount", true}, {"getPlayerProfile", true}});
+    std::string token = device["sessionToken"];
+    secrets.push_back(token);
+    EXPECT_FALSE(device["profile"].contains("displayName"));
+    Api("display-name/update", {{"displayName", "Runner One"}}, token);
+    Api("user-data/update", {{"data", {{"email", "runner@example.com"}}}}, token);
+    Api("statistics/update", {{"statistics", {{{"statisticName", "TestLeaderBoard"}, {"value", 777}}}}}, token);
+    json board = Api("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 0},
+                                         {"maxResultsCount", 100}}, token);
+    EXPECT_EQ(board["leaderboard"][0]["displayName"], "Runner One");
+    EXPECT_EQ(Api("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}, token)["balance"], 4);
+    EXPECT_TRUE(Api("time/get", json::object())["time"].get<std::string>().ends_with("Z"));
+
+    json account = Api("register", {{"email", "runner@example.com"}, {"password", password},
+                                    {"requireBothUsernameAndEmail", false}});
+    secrets.push_back(account["sessionToken"]);
+    Api("login/email", {{"email", "runner@example.com"}, {"password", "wrong-password"}}, "", 401);
+    Api("account/recovery", {{"email", "runner@example.com"}, {"titleId", "KARVOLIN"}});
+    std::string reset = ResetToken();
+    ASSERT_FALSE(reset.empty());
+    secrets.push_back(reset);
+    Api("account/reset-password", {{"token", reset}, {"password", newPassword}});
+    json again = Api("login/email", {{"email", "runner@example.com"}, {"password", newPassword}});
+    secrets.push_back(again["sessionToken"]);
+    Api("inventory/get", json::object(), again["sessionToken"]);
+
+    EXPECT_EQ(server_->Stop(), 0);
+    std::string log = server_->Log();
+    for (const std::string& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << "leaked: " << secret;
+    EXPECT_NE(log.find("POST /api/account/reset-password 200"), std::string::npos);
+    EXPECT_NE(log.find("POST /api/login/email 401"), std::string::npos);
+    EXPECT_NE(log.find("karvolin-services stopped"), std::string::npos);
+}
+
+TEST_P(ServerTest, RecordsAndAccountsSurviveARestart) {
+    httplib::Params post = {{"table", "useKarvolin"}, {"idUser", "hash-b"}, {"name", "Bo"}, {"avatar", "Null"},
+                            {"score", "9"}, {"country", "US"}, {"win", "0"}, {"lose", "0"}, {"fail", "0"}};
+    ASSERT_EQ(Form("/PostScoreKV.php", post)->body, "Done");
+    std::string player = Api("login/custom-id", {{"customId", "dev-b"}, {"createAccount", true}})["playerId"];
+    EXPECT_EQ(server_->Stop(), 0);
+    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--outbox", (dir_ / "outbox").string()});
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    EXPECT_EQ(Form("/GetScoreKV.php", {{"table", "useKarvolin"}, {"limit", "30"}})->body, "Bo;Null;9");
+    json login = Api("login/custom-id", {{"customId", "dev-b"}, {"createAccount", true}});
+    EXPECT_EQ(login["playerId"], player);
+    EXPECT_FALSE(login["newlyCreated"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, ServerTest, testing::Values("sqlite", "postgresql"), StorageName);
+
+}  // namespace
+}  // namespace kv::services::test
