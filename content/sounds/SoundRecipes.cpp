@@ -211,7 +211,8 @@ Signal PoStart() {
     Signal s = Tone(Wave::Sine, trill, 0.9f);
     Signal breath = Noise(0.9f, 71);
     s.Mix(breath.BandPass(c::Const(2900.0f), 4.0f), 0.0f, 0.6f);
-    return s.Shape([](float t) { return t < 0.25f ? c::Swell(0.01f, 0.03f, 0.25f)(t) : c::Swell(0.01f, 0.08f, 0.55f)(t - 0.35f); });
+    const Curve shortBlast = c::Swell(0.01f, 0.03f, 0.25f), longBlast = c::Swell(0.01f, 0.08f, 0.55f);
+    return s.Shape([&](float t) { return t < 0.25f ? shortBlast(t) : longBlast(t - 0.35f); });
 }
 
 // A wailing siren over two sweeps; `doppler` lowers it as it goes away.
