@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace kv {
