@@ -299,10 +299,13 @@ void CollectTree(GameObject* go, std::vector<GameObject*>* out) {
 
 void Engine::DestroyNow(GameObject* go) {
     if (!go || go->destroyPending_) return;
+    // The root's mark guards against re-entry from OnDisable; the children are marked after they
+    // were disabled, since deactivation skips children already on their way out.
+    go->destroyPending_ = true;
+    if (go->activeInHierarchy_) Activate(go, false);
     std::vector<GameObject*> tree;
     CollectTree(go, &tree);
     for (GameObject* g : tree) g->destroyPending_ = true;
-    if (go->activeInHierarchy_) Activate(go, false);
     for (GameObject* g : tree)
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();

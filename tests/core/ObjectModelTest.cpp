@@ -154,6 +154,21 @@ TEST_F(EngineTest, DestroyingParentDestroysChildrenAndDetaches) {
     EXPECT_EQ(engine.ObjectCount(), 1u);
 }
 
+TEST_F(EngineTest, DestroyingAParentDisablesItsChildrenAndDropsThemFromTheFrame) {
+    GameObject* parent = MakeRecorder("p");
+    MakeRecorder("c", parent->transform())->SetActive(true);
+    parent->SetActive(true);
+    engine.Frame(0.001f);
+    g_calls.clear();
+    Destroy(parent);
+    engine.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
+                                                 "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    g_calls.clear();
+    engine.Frame(0.02f);  // the freed child must not be called again
+    EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheTree) {
     GameObject* outsideObj = GameObject::Create("outside");
     GameObject* tmpl = GameObject::Create("Coin");
