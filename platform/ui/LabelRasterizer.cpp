@@ -313,10 +313,13 @@ std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichTe
     bitmap->height = layout.BlockHeight();
     bitmap->lines = static_cast<int>(layout.lines.size());
     bitmap->rgba.assign(static_cast<size_t>(bitmap->width) * bitmap->height * 4, 0);
+    // Right-to-left paragraphs start their lines at the right edge: left and right swap.
+    Align align = settings_.align;
+    if (paragraph == Dir::R && align != Align::Center) align = align == Align::Left ? Align::Right : Align::Left;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const Layout::Line& line = layout.lines[i];
         const int slack = bitmap->width - line.width;
-        int x = settings_.align == Align::Left ? 0 : settings_.align == Align::Center ? slack / 2 : slack;
+        int x = align == Align::Left ? 0 : align == Align::Center ? slack / 2 : slack;
         const int y = static_cast<int>(i) * layout.lineSkip;
         for (const Layout::Piece& piece : line.pieces) {
             PrepareFace(layout.face, piece.text, piece.dir);

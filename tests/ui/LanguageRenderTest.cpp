@@ -1,0 +1,205 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/ContentPath.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/GlContext.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasPainter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/FontCatalog.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ShapeSprites.h"
+#include "platform/ui/Text.h"
+#include "state/AllLanguages.h"
+
+namespace kv {
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1200;
+const Color kInk = Rgba(28, 36, 64);
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+        char32_t c = len == 1 ? b : b & (0x7F >> len);
+        for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+// Every drawn character of a label the font lacks, as "U+XXXX".
+std::string MissingGlyphs(const Font& font, const std::string& text) {
+    std::ostringstream missing;
+    for (const RichText::Run& run : RichText::Parse(text, kInk))
+        for (char32_t c : CodePoints(run.text))
+            if (c > 0x20 && c != 0x200F && c != 0x200E && !font.HasGlyph(c)) missing << "U+" << std::hex << static_cast<uint32_t>(c) << ' ';
+    return missing.str();
+}
+
+// A hidden GL window of its own, so the canvas is drawn exactly as on a phone of this size.
+class GlWindow {
+public:
+    bool Open() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window_ = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+        if (context_) GlContext::Began();
+        return context_ != nullptr;
+    }
+    ~GlWindow() {
+        GlContext::Ended();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    // Bottom-up GL rows flipped into a top-down RGBA picture.
+    std::vector<uint8_t> ReadPixels() const {
+        std::vector<uint8_t> gl(static_cast<size_t>(kWidth) * kHeight * 4), top(gl.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
+        const size_t row = static_cast<size_t>(kWidth) * 4;
+        for (int y = 0; y < kHeight; ++y) std::copy_n(&gl[(kHeight - 1 - y) * row], row, &top[y * row]);
+        return top;
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+bool SavePng(const std::vector<uint8_t>& rgba, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), kWidth, kHeight, 32, kWidth * 4,
+                                                        SDL_PIXELFORMAT_ABGR8888);
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// Dark text pixels inside a canvas rect of the screenshot.
+int InkInside(const std::vector<uint8_t>& rgba, const UiRect& r) {
+    const float s = Canvas::ScaleFactor();
+    int ink = 0;
+    for (int y = static_cast<int>(kHeight - (r.y + r.height) * s); y < static_cast<int>(kHeight - r.y * s); ++y)
+        for (int x = static_cast<int>(r.x * s); x < static_cast<int>((r.x + r.width) * s); ++x) {
+            if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+            ink += (p[0] + p[1] + p[2]) < 3 * 110 ? 1 : 0;
+        }
+    return ink;
+}
+
+struct LanguageRow {
+    std::string code;
+    std::shared_ptr<Font> fontA, fontB;
+    Text* name = nullptr;
+    Text* sample = nullptr;
+};
+
+class LanguageRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(AllLanguages::Load(ContentPath("lang")), "");
+        Device::SetScreenSize(kWidth, kHeight);
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* back = GameObject::Create("Background", canvas->transform());
+        back->AddComponent<RectTransform>()->Stretch();
+        back->AddComponent<Image>()->color = Rgba(38, 92, 168);
+        for (int i = 0; i < AllLanguages::kLanguageCount; ++i) rows_.push_back(MakeRow(canvas, i));
+    }
+
+    LanguageRow MakeRow(GameObject* canvas, int i) {
+        LanguageRow row;
+        row.code = AllLanguages::listLangShort.at(static_cast<size_t>(i));
+        FontCatalog::Face a, b;
+        EXPECT_EQ(FontCatalog::Find(row.code, FontCatalog::Slot::A, a), "");
+        EXPECT_EQ(FontCatalog::Find(row.code, FontCatalog::Slot::B, b), "");
+        row.fontA = Font::Load(a.path, a.index);
+        row.fontB = Font::Load(b.path, b.index);
+        GameObject* panel = GameObject::Create("Row" + row.code, canvas->transform());
+        panel->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -68.0f - 66.0f * i}, {464, 62});
+        Image* bg = panel->AddComponent<Image>();
+        bg->sprite = ShapeSprites::RoundedPanel(14);
+        bg->type = Image::Type::Sliced;
+        bg->color = Rgba(250, 247, 238);
+        row.name = Label(panel, {12, 0}, {112, 56}, row.fontA, 20, AllLanguages::listLanguage.at(static_cast<size_t>(i)));
+        row.sample = Label(panel, {128, 0}, {326, 58}, row.fontB, 14, AllLanguages::playBonusContent.at(static_cast<size_t>(i)));
+        row.sample->bestFit = true;
+        row.sample->minSize = 8;
+        row.sample->maxSize = 14;
+        return row;
+    }
+
+    static Text* Label(GameObject* panel, Vector2 left, Vector2 size, std::shared_ptr<Font> font, int fontSize, const std::string& text) {
+        GameObject* go = GameObject::Create("Label", panel->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->Place({0.0f, 0.5f}, left, size);
+        rt->pivot = {0.0f, 0.5f};
+        Text* t = go->AddComponent<Text>();
+        t->font = std::move(font);
+        t->fontSize = fontSize;
+        t->color = kInk;
+        t->text = text;
+        t->alignment = Text::Anchor::MiddleLeft;
+        return t;
+    }
+
+    Engine engine_;
+    std::vector<LanguageRow> rows_;
+};
+
+TEST_F(LanguageRenderTest, EveryLanguageDrawsInItsOwnFontWithNoMissingGlyphs) {
+    for (const LanguageRow& row : rows_) {
+        ASSERT_TRUE(row.fontA && row.fontB) << row.code;
+        EXPECT_EQ(MissingGlyphs(*row.fontA, row.name->text), "") << row.code << " name";
+        EXPECT_EQ(MissingGlyphs(*row.fontB, row.sample->text), "") << row.code << " sample";
+        EXPECT_GT(row.name->Bitmap()->InkPixels(), 100) << row.code;
+        EXPECT_GT(row.sample->Bitmap()->InkPixels(), 300) << row.code;
+    }
+}
+
+TEST_F(LanguageRenderTest, TheScreenshotShowsInkInEveryLabel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs under xvfb-run)";
+    GlWindow window;
+    ASSERT_TRUE(window.Open()) << SDL_GetError();
+    CanvasPainter painter;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    painter.Paint(kWidth, kHeight);
+    ASSERT_TRUE(painter.ok()) << painter.error();
+    const std::vector<uint8_t> pixels = window.ReadPixels();
+    ASSERT_TRUE(SavePng(pixels, "languages.png")) << IMG_GetError();
+
+    for (const LanguageRow& row : rows_) {
+        for (const Text* label : {row.name, row.sample}) {
+            const DrawCommand* drawn = nullptr;
+            for (const DrawCommand& cmd : painter.lastFrame().commands())
+                if (cmd.label == const_cast<Text*>(label)->Bitmap()) drawn = &cmd;
+            ASSERT_NE(drawn, nullptr) << row.code;
+            EXPECT_GT(InkInside(pixels, drawn->rect), 60) << row.code << ": " << label->text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kv
