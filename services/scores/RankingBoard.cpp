@@ -55,8 +55,7 @@ RankingBoard::Rendered RankingBoard::Render(const Set& ranked, bool winsAsScore)
     return list;
 }
 
-void RankingBoard::Put(const ScoreRecord& record) {
-    std::unique_lock lock(mutex_);
+std::string RankingBoard::Replace(const ScoreRecord& record) {
     auto& slot = records_[record.idUser];
     std::string oldCountry;
     if (slot) {
@@ -67,6 +66,25 @@ void RankingBoard::Put(const ScoreRecord& record) {
         slot = std::make_unique<ScoreRecord>(record);
     }
     Insert(slot.get());
+    return oldCountry;
+}
+
+void RankingBoard::Load(const std::vector<ScoreRecord>& records) {
+    std::unique_lock lock(mutex_);
+    for (const ScoreRecord& record : records) Replace(record);
+    Rendered world = Render(world_, false);
+    Rendered multiplayer = Render(multiplayer_, true);
+    std::map<std::string, Rendered> countries;
+    for (const auto& [code, ranked] : countries_) countries[code] = Render(ranked, false);
+    std::lock_guard renderedLock(renderedMutex_);
+    worldText_ = std::move(world);
+    multiplayerText_ = std::move(multiplayer);
+    countryText_ = std::move(countries);
+}
+
+void RankingBoard::Put(const ScoreRecord& record) {
+    std::unique_lock lock(mutex_);
+    std::string oldCountry = Replace(record);
 
     Rendered world = Render(world_, false);
     Rendered multiplayer = Render(multiplayer_, true);

@@ -22,6 +22,8 @@ public:
 
     // Adds a record or replaces the one with the same idUser.
     void Put(const ScoreRecord& record);
+    // Adds many records at start-up, rendering the lists once at the end.
+    void Load(const std::vector<ScoreRecord>& records);
     std::optional<ScoreRecord> Find(const std::string& idUser) const;
     size_t Size() const;
 
@@ -48,6 +50,8 @@ private:
 
     void Remove(const ScoreRecord* record);
     void Insert(const ScoreRecord* record);
+    // Replaces the record of its idUser in the indexes; answers the country it was filed under.
+    std::string Replace(const ScoreRecord& record);
     template <class Set>
     Rendered Render(const Set& ranked, bool winsAsScore) const;
     std::string Read(const Rendered& list, int limit) const;

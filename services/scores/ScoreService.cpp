@@ -19,10 +19,9 @@ ScoreService::ScoreService(Database& db, const Clock& clock, ScoreSettings setti
     daily_.CreateSchema();
     if (!settings.dailyRecordsFile.empty()) daily_.SeedFromFile(settings.dailyRecordsFile);
     daily_.Load();
-    for (const ScoreRecord& record : store_.LoadTable(kTable)) {
-        nextSeq_ = std::max(nextSeq_, record.bestSeq + 1);
-        board_.Put(record);
-    }
+    std::vector<ScoreRecord> records = store_.LoadTable(kTable);
+    for (const ScoreRecord& record : records) nextSeq_ = std::max(nextSeq_, record.bestSeq + 1);
+    board_.Load(records);
     ServiceLog::Line("scores: " + std::to_string(board_.Size()) + " records loaded");
 }
 
