@@ -4,12 +4,21 @@
 
 #include "app/karvolin/GameDump.h"
 #include "app/karvolin/GameOptions.h"
-#include "app/karvolin/PlatformPump.h"
+#include "app/karvolin/GameSystems.h"
 #include "app/karvolin/ScenarioRunner.h"
+#include "content/demo/DemoScene.h"
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/UiDump.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/FrameClock.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "state/ModulesDump.h"
 #include "state/StartupLoad.h"
 
@@ -34,9 +43,30 @@ bool ApplyDeviceOptions(const kv::GameOptions& o, std::string* error) {
     return true;
 }
 
-int RunHeadless(const kv::GameOptions& o, kv::Engine& engine) {
+// The scenario runner's fingers and keys go through the same input path as a player's.
+kv::ScenarioInput ScriptedInput() {
     kv::ScenarioInput input;
-    kv::ScenarioRunner runner(engine, input, [](const std::string& f) { return kv::GameDump::Write(f); });
+    input.tapButton = [](const std::string& name) {
+        kv::Button* button = kv::Button::FindClickable(name);
+        if (button) button->Click();
+        return button != nullptr;
+    };
+    input.touch = [](kv::ScenarioInput::TouchPhase phase, float x, float y) {
+        const kv::Vector2 p = kv::Canvas::ReferenceToScreen({x, y});
+        const kv::TouchPhase tp = phase == kv::ScenarioInput::TouchPhase::Began   ? kv::TouchPhase::Began
+                                  : phase == kv::ScenarioInput::TouchPhase::Moved ? kv::TouchPhase::Moved
+                                                                                  : kv::TouchPhase::Ended;
+        kv::Input::InjectTouch(0, tp, p.x, p.y);
+    };
+    input.back = [] {
+        kv::Input::InjectKey(kv::KeyCode::Escape, true);
+        kv::Input::InjectKey(kv::KeyCode::Escape, false);
+    };
+    return input;
+}
+
+int RunHeadless(const kv::GameOptions& o, kv::Engine& engine) {
+    kv::ScenarioRunner runner(engine, ScriptedInput(), [](const std::string& f) { return kv::GameDump::Write(f); });
     if (!o.script.empty()) {
         std::ifstream in(o.script);
         if (!in) return Fail("cannot read script " + o.script);
@@ -52,19 +82,53 @@ int RunHeadless(const kv::GameOptions& o, kv::Engine& engine) {
     return 0;
 }
 
+int RunWindowed(const kv::GameOptions& o, kv::Engine& engine, kv::Window& window) {
+    kv::FrameClock clock;
+    int frames = 0;
+    while (window.PumpEvents()) {
+        engine.Frame(clock.Tick());
+        ++frames;
+        if (!o.screenshot.empty() && kv::Time::time >= o.screenshotAt) {
+            if (!window.SaveScreenshot(o.screenshot)) return Fail("cannot write " + o.screenshot);
+            break;
+        }
+        window.Present();
+        if (o.frames >= 0 && frames >= o.frames) break;
+    }
+    if (!o.dump.empty() && !kv::GameDump::Write(o.dump)) return Fail("cannot write " + o.dump);
+    return 0;
+}
+
+int Run(const kv::GameOptions& options) {
+    std::string error;
+    if (!ApplyDeviceOptions(options, &error)) return Fail(error);
+    std::unique_ptr<kv::Window> window;
+    if (!options.headless) {
+        window = kv::Window::Open(kv::WindowConfig{}, &error);
+        if (!window) return Fail("cannot open the window: " + error);
+    }
+    kv::Engine engine(kv::EngineConfig{options.headless, options.seed});
+    int code = 0;
+    {
+        kv::GameSystems systems(engine, window.get());
+        if (!systems.ok(&error)) return Fail(error);
+        kv::GameDump::AddSection("modules", [] { return kv::ModulesToJson(); });
+        kv::GameDump::AddSection("ui", [] { return kv::DumpUi(); });
+        // The saved progress itself is loaded by the loading scene, once per entry into play.
+        if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
+        kv::RegisterGameScenes();
+        kv::RegisterDemoScene();
+        if (!kv::SceneManager::LoadSceneNow(options.scene)) return Fail("no scene named " + options.scene);
+        code = window ? RunWindowed(options, engine, *window) : RunHeadless(options, engine);
+        engine.DestroyAll();  // while the systems the objects leave are still there
+    }
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     kv::GameOptions options;
     if (auto code = kv::ParseGameOptions(argc, argv, &options)) return *code;
-    std::string error;
-    if (!ApplyDeviceOptions(options, &error)) return Fail(error);
-
-    kv::Engine engine(kv::EngineConfig{options.headless, options.seed});
-    kv::PlatformPump pump;
-    engine.AddSystem(&pump);
-    kv::GameDump::AddSection("modules", [] { return kv::ModulesToJson(); });
-    if (!kv::StartupLoad::Run(options.dataDir, &error)) return Fail(error);
-    if (!options.headless) return Fail("the window is not available in this build yet; use --headless");
-    return RunHeadless(options, engine);
+    return Run(options);
 }

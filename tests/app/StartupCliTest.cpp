@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the real program headless on a data folder and reads its dump.
+// Runs the real program headless into the loading scene, which loads the saved progress, and
+// reads its dump.
 class HeadlessStart : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,7 +25,7 @@ protected:
     nlohmann::json Start(const std::string& clock, const std::string& extra = "") {
         const fs::path dump = dir_ / "d.json";
         const std::string cmd = std::string(KARVOLIN_EXE) + " --headless --data-dir " + (dir_ / "data").string() +
-                                " --clock " + clock + " --lang en --frames 1 --dump " + dump.string() + " " +
+                                " --clock " + clock + " --lang en --scene LoadData --frames 1 --dump " + dump.string() + " " +
                                 extra + " 2>" + (dir_ / "err.txt").string();
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(dump);

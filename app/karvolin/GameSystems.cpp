@@ -1,0 +1,96 @@
+#include "app/karvolin/GameSystems.h"
+
+#include "app/karvolin/PlatformPump.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/CanvasPainter.h"
+#include "platform/ui/PointerRouter.h"
+
+namespace kv {
+namespace {
+
+// Hands the frame's touches to the UI once Input has made them visible.
+class TouchToPointer final : public EngineSystem {
+public:
+    explicit TouchToPointer(PointerRouter& router) : router_(router) {}
+    void BeginFrame() override {
+        for (int i = 0; i < Input::touchCount(); ++i) {
+            const Touch& t = Input::GetTouch(i);
+            router_.Dispatch(t.fingerId, PhaseOf(t.phase), t.position);
+        }
+    }
+
+private:
+    static PointerRouter::Phase PhaseOf(TouchPhase p) {
+        switch (p) {
+            case TouchPhase::Began: return PointerRouter::Phase::Began;
+            case TouchPhase::Moved: return PointerRouter::Phase::Moved;
+            case TouchPhase::Stationary: return PointerRouter::Phase::Stationary;
+            default: return PointerRouter::Phase::Ended;
+        }
+    }
+    PointerRouter& router_;
+};
+
+}  // namespace
+
+struct GameSystems::Impl {
+    Engine& engine;
+    InputSystem input;
+    PointerRouter pointers;
+    TouchToPointer touches{pointers};
+    PlatformPump pump;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AnimationSystem> clips;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<CanvasPainter> painter;
+
+    explicit Impl(Engine& e) : engine(e) {}
+};
+
+GameSystems::GameSystems(Engine& engine, Window* window) : impl_(std::make_unique<Impl>(engine)) {
+    Impl& s = *impl_;
+    engine.AddSystem(&s.input);
+    engine.AddSystem(&s.touches);
+    engine.AddSystem(&s.pointers);
+    engine.AddSystem(&s.pump);
+    // These join the engine themselves, in the order made.
+    s.physics = std::make_unique<PhysicsWorld>();
+    s.clips = std::make_unique<AnimationSystem>();
+    s.audio = std::make_unique<AudioSystem>(engine);
+    if (window) {
+        s.renderer = std::make_unique<Renderer>();
+        s.painter = std::make_unique<CanvasPainter>();
+        s.renderer->AddOverlay([painter = s.painter.get()](int w, int h) { painter->Paint(w, h); });
+        engine.AddSystem(s.renderer.get());
+    }
+}
+
+GameSystems::~GameSystems() {
+    Impl& s = *impl_;
+    if (s.renderer) s.engine.RemoveSystem(s.renderer.get());
+    s.engine.RemoveSystem(&s.pump);
+    s.engine.RemoveSystem(&s.pointers);
+    s.engine.RemoveSystem(&s.touches);
+    s.engine.RemoveSystem(&s.input);
+}
+
+bool GameSystems::ok(std::string* error) const {
+    const Impl& s = *impl_;
+    if (s.renderer && !s.renderer->ok()) {
+        *error = "renderer: " + s.renderer->error();
+        return false;
+    }
+    if (s.painter && !s.painter->ok()) {
+        *error = "UI painter: " + s.painter->error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kv
