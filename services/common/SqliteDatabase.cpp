@@ -30,9 +30,29 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     // WAL with NORMAL sync stays consistent after a crash; only the last commits may be lost on power loss.
     Run("PRAGMA synchronous=NORMAL");
     Run("PRAGMA foreign_keys=ON");
+    checkpointer_ = std::thread(&SqliteDatabase::CheckpointLoop, this, path);
+}
+
+void SqliteDatabase::CheckpointLoop(std::string path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        std::unique_lock lock(stopMutex_);
+        // PASSIVE never blocks the writer; whatever it cannot copy now waits for the next round.
+        while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; }))
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    checkpointer_.join();
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
