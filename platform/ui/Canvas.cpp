@@ -27,19 +27,20 @@ UiRect Canvas::Bounds() {
 
 Vector2 Canvas::ScreenToCanvas(const Vector2& screen) {
     const float s = ScaleFactor();
-    return {screen.x / s, (Device::ScreenHeight() - screen.y) / s};
+    return screen / s;
 }
 
 Vector2 Canvas::CanvasToScreen(const Vector2& canvas) {
     const float s = ScaleFactor();
-    return {canvas.x * s, Device::ScreenHeight() - canvas.y * s};
+    return canvas * s;
 }
 
 Vector2 Canvas::ReferenceToScreen(const Vector2& reference) {
     const float s = ScaleFactor();
     const Vector2 offset((Device::ScreenWidth() - kReferenceWidth * s) * 0.5f,
                          (Device::ScreenHeight() - kReferenceHeight * s) * 0.5f);
-    return offset + reference * s;
+    const Vector2 topDown = offset + reference * s;
+    return {topDown.x, Device::ScreenHeight() - topDown.y};
 }
 
 namespace {

@@ -25,11 +25,11 @@ public:
     static float ScaleFactor(int screenWidth, int screenHeight);
     // The canvas in canvas units: at least 480 x 800.
     static UiRect Bounds();
-    // Screen pixels (y down, as touches report them) to canvas units, and back.
+    // Screen pixels (origin bottom-left, y up, as touches report them) to canvas units, and back.
     static Vector2 ScreenToCanvas(const Vector2& screen);
     static Vector2 CanvasToScreen(const Vector2& canvas);
-    // A point of the 480 x 800 reference screen (origin top-left, y down) to screen pixels; the
-    // reference area is centred on the real screen.
+    // A point of the 480 x 800 reference screen (origin top-left, y down, as scripts give taps)
+    // to screen pixels; the reference area is centred on the real screen.
     static Vector2 ReferenceToScreen(const Vector2& reference);
 
     // Active root canvases, lowest sortingOrder first (creation order among equals).

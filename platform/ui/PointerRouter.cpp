@@ -35,8 +35,15 @@ Component* PointerRouter::Holder(int pointerId) const {
     return it == presses_.end() ? nullptr : it->second.target.get();
 }
 
-void PointerRouter::Dispatch(int pointerId, Phase phase, const Vector2& screenPosition) {
-    if (phase == Phase::Began) {
+void PointerRouter::BeginFrame() {
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch& t = Input::GetTouch(i);
+        Dispatch(t.fingerId, t.phase, t.position);
+    }
+}
+
+void PointerRouter::Dispatch(int pointerId, TouchPhase phase, const Vector2& screenPosition) {
+    if (phase == TouchPhase::Began) {
         Begin(pointerId, screenPosition);
         return;
     }
@@ -50,10 +57,15 @@ void PointerRouter::Dispatch(int pointerId, Phase phase, const Vector2& screenPo
     e.pressPosition = press.pressPosition;
     e.delta = e.position - press.lastPosition;
     press.lastPosition = e.position;
-    if (phase == Phase::Ended)
+    if (phase == TouchPhase::Canceled) {
+        Ref<Component> held = press.target;
+        presses_.erase(pointerId);
+        if (PointerTarget* t = AsTarget(held.get())) t->OnPointerUp(e, true);
+    } else if (phase == TouchPhase::Ended) {
         End(pointerId, press, e);
-    else
-        Move(press, e, phase == Phase::Moved);
+    } else {
+        Move(press, e, phase == TouchPhase::Moved);
+    }
 }
 
 void PointerRouter::Begin(int pointerId, const Vector2& screen) {

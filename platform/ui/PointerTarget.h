@@ -5,7 +5,7 @@ namespace kv {
 
 struct PointerEvent {
     int pointerId = 0;
-    Vector2 screenPosition{0.0f};  // pixels, y down
+    Vector2 screenPosition{0.0f};  // pixels from the bottom-left corner
     Vector2 position{0.0f};        // canvas units, y up
     Vector2 pressPosition{0.0f};   // canvas units, where the press began
     Vector2 delta{0.0f};           // canvas units since the last event

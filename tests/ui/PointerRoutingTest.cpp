@@ -32,8 +32,8 @@ protected:
     // A reference-screen point (origin top-left, y down), as a tap at it would report.
     void Tap(Vector2 reference) {
         const Vector2 p = Canvas::ReferenceToScreen(reference);
-        router.Dispatch(0, PointerRouter::Phase::Began, p);
-        router.Dispatch(0, PointerRouter::Phase::Ended, p);
+        router.Dispatch(0, TouchPhase::Began, p);
+        router.Dispatch(0, TouchPhase::Ended, p);
     }
 
     PointerRouter router;
@@ -80,10 +80,10 @@ TEST_F(PointerRoutingTest, AGroupThatDoesNotBlockPressesLetsThemThrough) {
 }
 
 TEST_F(PointerRoutingTest, ReleasingAwayFromTheButtonCancelsTheClick) {
-    router.Dispatch(0, PointerRouter::Phase::Began, Canvas::ReferenceToScreen({240, 400}));
+    router.Dispatch(0, TouchPhase::Began, Canvas::ReferenceToScreen({240, 400}));
     EXPECT_TRUE(play->pressed());
-    router.Dispatch(0, PointerRouter::Phase::Moved, Canvas::ReferenceToScreen({20, 20}));
-    router.Dispatch(0, PointerRouter::Phase::Ended, Canvas::ReferenceToScreen({20, 20}));
+    router.Dispatch(0, TouchPhase::Moved, Canvas::ReferenceToScreen({20, 20}));
+    router.Dispatch(0, TouchPhase::Ended, Canvas::ReferenceToScreen({20, 20}));
     EXPECT_EQ(log, "");
     EXPECT_FALSE(play->pressed());
 }
@@ -91,10 +91,10 @@ TEST_F(PointerRoutingTest, ReleasingAwayFromTheButtonCancelsTheClick) {
 TEST_F(PointerRoutingTest, TheTouchAreaHearsDownHeldAndUpOfASwipe) {
     std::vector<Vector2> seen;
     area->GetComponent<TouchArea>()->onHeld = [&](const PointerEvent& e) { seen.push_back(e.position); };
-    router.Dispatch(3, PointerRouter::Phase::Began, Canvas::ReferenceToScreen({100, 600}));
-    router.Dispatch(3, PointerRouter::Phase::Stationary, Canvas::ReferenceToScreen({100, 600}));
-    router.Dispatch(3, PointerRouter::Phase::Moved, Canvas::ReferenceToScreen({100, 500}));
-    router.Dispatch(3, PointerRouter::Phase::Ended, Canvas::ReferenceToScreen({100, 500}));
+    router.Dispatch(3, TouchPhase::Began, Canvas::ReferenceToScreen({100, 600}));
+    router.Dispatch(3, TouchPhase::Stationary, Canvas::ReferenceToScreen({100, 600}));
+    router.Dispatch(3, TouchPhase::Moved, Canvas::ReferenceToScreen({100, 500}));
+    router.Dispatch(3, TouchPhase::Ended, Canvas::ReferenceToScreen({100, 500}));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], (Vector2{100, 300}));  // canvas y grows upwards
     EXPECT_EQ(log, "down up ");
@@ -102,16 +102,36 @@ TEST_F(PointerRoutingTest, TheTouchAreaHearsDownHeldAndUpOfASwipe) {
 
 TEST_F(PointerRoutingTest, ReferencePointsMapOntoALargerScreen) {
     Device::SetScreenSize(1080, 2340);
-    EXPECT_EQ(Canvas::ReferenceToScreen({0, 0}), (Vector2{0, 270}));
-    EXPECT_EQ(Canvas::ReferenceToScreen({480, 800}), (Vector2{1080, 2070}));
+    EXPECT_EQ(Canvas::ReferenceToScreen({0, 0}), (Vector2{0, 2070}));  // screen y grows upwards
+    EXPECT_EQ(Canvas::ReferenceToScreen({480, 800}), (Vector2{1080, 270}));
     Tap({20, 20});
     EXPECT_EQ(log, "down up ");
 }
 
+TEST_F(PointerRoutingTest, TouchesFromInputAreRoutedEachFrame) {
+    Input::Reset();
+    const Vector2 p = Canvas::ReferenceToScreen({240, 400});
+    Input::InjectTouch(0, TouchPhase::Began, p.x, p.y);
+    Input::BeginFrame();
+    router.BeginFrame();
+    Input::InjectTouch(0, TouchPhase::Ended, p.x, p.y);
+    Input::BeginFrame();
+    router.BeginFrame();
+    EXPECT_EQ(log, "ButtonPlay ");
+    Input::Reset();
+}
+
+TEST_F(PointerRoutingTest, ACancelledTouchNeverClicks) {
+    router.Dispatch(0, TouchPhase::Began, Canvas::ReferenceToScreen({240, 400}));
+    router.Dispatch(0, TouchPhase::Canceled, Canvas::ReferenceToScreen({240, 400}));
+    EXPECT_EQ(log, "");
+    EXPECT_FALSE(play->pressed());
+}
+
 TEST_F(PointerRoutingTest, PressedColourTintsTheTargetWhileHeld) {
-    router.Dispatch(0, PointerRouter::Phase::Began, Canvas::ReferenceToScreen({240, 400}));
+    router.Dispatch(0, TouchPhase::Began, Canvas::ReferenceToScreen({240, 400}));
     EXPECT_EQ(play->targetGraphic->tint(), play->pressedColor);
-    router.Dispatch(0, PointerRouter::Phase::Ended, Canvas::ReferenceToScreen({240, 400}));
+    router.Dispatch(0, TouchPhase::Ended, Canvas::ReferenceToScreen({240, 400}));
     EXPECT_EQ(play->targetGraphic->tint(), play->normalColor);
 }
 
