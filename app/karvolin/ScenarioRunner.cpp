@@ -2,14 +2,16 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 
 namespace kv {
 
-ScenarioRunner::ScenarioRunner(Engine& engine, ScenarioInput input, std::function<bool(const std::string&)> dump)
-    : engine_(engine), input_(std::move(input)), dump_(std::move(dump)) {}
+ScenarioRunner::ScenarioRunner(std::function<void()> frame, ScenarioInput input,
+                               std::function<bool(const std::string&)> dump)
+    : frame_(std::move(frame)), input_(std::move(input)), dump_(std::move(dump)) {}
 
-void ScenarioRunner::Frames(int count) { engine_.RunFrames(count, kFrameTime); }
+void ScenarioRunner::Frames(int count) {
+    for (int i = 0; i < count; ++i) frame_();
+}
 
 void ScenarioRunner::Touch(ScenarioInput::TouchPhase phase, float x, float y) {
     if (input_.touch) input_.touch(phase, x, y);
@@ -72,6 +74,16 @@ bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, std::string* er
                 break;
             case ScenarioStep::Kind::Dump:
                 if (!dump_(s.text)) {
+                    *error = where + "could not write " + s.text;
+                    return false;
+                }
+                break;
+            case ScenarioStep::Kind::Screenshot:
+                if (!input_.screenshot) {
+                    *error = where + "a screenshot needs the window (run without --headless)";
+                    return false;
+                }
+                if (!input_.screenshot(s.text)) {
                     *error = where + "could not write " + s.text;
                     return false;
                 }

@@ -7,8 +7,6 @@
 
 namespace kv {
 
-class Engine;
-
 // How the runner reaches the game's input; the program wires these to the input and UI layers.
 struct ScenarioInput {
     enum class TouchPhase { Began, Moved, Ended };
@@ -17,15 +15,19 @@ struct ScenarioInput {
     // A touch at a point in 480 x 800 reference units.
     std::function<void(TouchPhase, float x, float y)> touch;
     std::function<void()> back;
+    // Saves a picture of the window; absent in a headless run.
+    std::function<bool(const std::string& pngFile)> screenshot;
 };
 
-// Plays a script on the engine at a fixed 60 Hz frame time. Each input takes the frames a finger
-// would: a tap is a press and a release on the next frame, a swipe a short drag.
+// Plays a script at a fixed 60 Hz frame time. Each input takes the frames a finger would: a tap is
+// a press and a release on the next frame, a swipe a short drag.
 class ScenarioRunner {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
-    ScenarioRunner(Engine& engine, ScenarioInput input, std::function<bool(const std::string& file)> dump);
+    // `frame` runs one frame of kFrameTime (headless: the engine alone; with a window: events,
+    // the engine and the picture).
+    ScenarioRunner(std::function<void()> frame, ScenarioInput input, std::function<bool(const std::string& file)> dump);
     // Runs every step; false (with *error naming the line) when a step could not be carried out.
     bool Run(const std::vector<ScenarioStep>& steps, std::string* error);
     void Frames(int count);
@@ -35,7 +37,7 @@ private:
     void TapAt(float x, float y);
     void Swipe(const std::string& direction);
 
-    Engine& engine_;
+    std::function<void()> frame_;
     ScenarioInput input_;
     std::function<bool(const std::string&)> dump_;
 };

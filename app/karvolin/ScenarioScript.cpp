@@ -45,9 +45,9 @@ std::string ParseStep(const std::vector<std::string>& w, ScenarioStep* step) {
     } else if (cmd == "double-tap" || cmd == "back") {
         step->kind = cmd == "back" ? ScenarioStep::Kind::Back : ScenarioStep::Kind::DoubleTap;
         if (!args(0)) return cmd + " takes no argument";
-    } else if (cmd == "dump") {
-        step->kind = ScenarioStep::Kind::Dump;
-        if (!args(1)) return "dump needs a file name";
+    } else if (cmd == "dump" || cmd == "screenshot") {
+        step->kind = cmd == "dump" ? ScenarioStep::Kind::Dump : ScenarioStep::Kind::Screenshot;
+        if (!args(1)) return cmd + " needs a file name";
         step->text = w[1];
     } else {
         return "unknown command '" + cmd + "'";

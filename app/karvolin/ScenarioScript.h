@@ -7,11 +7,11 @@ namespace kv {
 
 // One timed input of a scenario script.
 struct ScenarioStep {
-    enum class Kind { Wait, Tap, TapScreen, Swipe, DoubleTap, Back, Dump };
+    enum class Kind { Wait, Tap, TapScreen, Swipe, DoubleTap, Back, Dump, Screenshot };
     Kind kind;
     int line = 0;
     double seconds = 0.0;  // Wait
-    std::string text;      // Tap: button name; Swipe: direction; Dump: file
+    std::string text;      // Tap: button name; Swipe: direction; Dump, Screenshot: file
     float x = 0.0f, y = 0.0f;  // TapScreen, in 480 x 800 reference units
 };
 

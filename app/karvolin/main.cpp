@@ -65,8 +65,27 @@ kv::ScenarioInput ScriptedInput() {
     return input;
 }
 
-int RunHeadless(const kv::GameOptions& o, kv::Engine& engine) {
-    kv::ScenarioRunner runner(engine, ScriptedInput(), [](const std::string& f) { return kv::GameDump::Write(f); });
+// Frames of the windowed game. The picture of a frame is presented when the next one starts, so a
+// screenshot taken between frames reads what the player sees.
+class WindowLoop {
+public:
+    WindowLoop(kv::Engine& engine, kv::Window& window) : engine_(engine), window_(window) {}
+    bool Frame(float dt) {
+        if (drawn_) window_.Present();
+        if (!window_.PumpEvents()) return false;
+        engine_.Frame(dt);
+        drawn_ = true;
+        return true;
+    }
+    bool Screenshot(const std::string& file) { return drawn_ && window_.SaveScreenshot(file); }
+
+private:
+    kv::Engine& engine_;
+    kv::Window& window_;
+    bool drawn_ = false;
+};
+
+int RunScript(const kv::GameOptions& o, kv::ScenarioRunner& runner) {
     if (!o.script.empty()) {
         std::ifstream in(o.script);
         if (!in) return Fail("cannot read script " + o.script);
@@ -82,18 +101,29 @@ int RunHeadless(const kv::GameOptions& o, kv::Engine& engine) {
     return 0;
 }
 
+int RunHeadless(const kv::GameOptions& o, kv::Engine& engine) {
+    kv::ScenarioRunner runner([&] { engine.Frame(kv::ScenarioRunner::kFrameTime); }, ScriptedInput(),
+                              [](const std::string& f) { return kv::GameDump::Write(f); });
+    return RunScript(o, runner);
+}
+
 int RunWindowed(const kv::GameOptions& o, kv::Engine& engine, kv::Window& window) {
+    WindowLoop loop(engine, window);
+    if (!o.script.empty()) {
+        // A script plays at the fixed frame time, as fast as the picture can be drawn.
+        kv::ScenarioInput input = ScriptedInput();
+        input.screenshot = [&](const std::string& f) { return loop.Screenshot(f); };
+        kv::ScenarioRunner runner([&] { loop.Frame(kv::ScenarioRunner::kFrameTime); }, input,
+                                  [](const std::string& f) { return kv::GameDump::Write(f); });
+        return RunScript(o, runner);
+    }
     kv::FrameClock clock;
-    int frames = 0;
-    while (window.PumpEvents()) {
-        engine.Frame(clock.Tick());
-        ++frames;
+    for (int frames = 0; loop.Frame(clock.Tick());) {
         if (!o.screenshot.empty() && kv::Time::time >= o.screenshotAt) {
-            if (!window.SaveScreenshot(o.screenshot)) return Fail("cannot write " + o.screenshot);
+            if (!loop.Screenshot(o.screenshot)) return Fail("cannot write " + o.screenshot);
             break;
         }
-        window.Present();
-        if (o.frames >= 0 && frames >= o.frames) break;
+        if (o.frames >= 0 && ++frames >= o.frames) break;
     }
     if (!o.dump.empty() && !kv::GameDump::Write(o.dump)) return Fail("cannot write " + o.dump);
     return 0;

@@ -63,8 +63,13 @@ TEST(ScenarioRunner, PlaysInputsAsFramesAndFailsOnAMissingButton) {
         seen.push_back(std::to_string(static_cast<int>(phase)) + "@" + std::to_string(static_cast<int>(x)) + "," +
                        std::to_string(static_cast<int>(y)));
     };
-    ScenarioRunner runner(engine, input, [](const std::string&) { return true; });
+    ScenarioRunner runner([&] { engine.Frame(ScenarioRunner::kFrameTime); }, input,
+                          [](const std::string&) { return true; });
     std::string error;
+    auto shot = ParseScenario("screenshot a.png\n", &error);
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(runner.Run(*shot, &error));
+    EXPECT_EQ(error, "script line 1: a screenshot needs the window (run without --headless)");
     auto steps = ParseScenario("wait 1\ntap Play\nswipe up\ntap Missing\nwait 5\n", &error);
     ASSERT_TRUE(steps);
     EXPECT_FALSE(runner.Run(*steps, &error));
