@@ -1,0 +1,290 @@
+#include "content/track/TrackBuilder.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Mathf.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "run/BarrierController.h"
+#include "run/BarrierInformation.h"
+#include "run/BonusRoadDown.h"
+#include "run/CreatePoolTerrains.h"
+#include "run/HighItemsController.h"
+#include "run/ItemInformation.h"
+#include "run/TerrainInformation.h"
+
+namespace kv {
+
+namespace {
+
+constexpr float kLaneWidth = 5.0f;
+constexpr float kTrackWidth = 15.0f;
+constexpr float kCoinSpacing = 3.0f;
+constexpr float kItemHeight = 1.2f;
+constexpr float kCoinHeight = 1.0f;
+constexpr float kArcHeight = 4.0f;
+constexpr float kRoofHeight = 4.9f;
+
+// Parts carry their colours in the mesh; one shared material lets equal meshes draw instanced.
+std::shared_ptr<Material> TrackMaterial() {
+    static const std::shared_ptr<Material> material = Material::Create(Color(1.0f));
+    return material;
+}
+
+Matrix4 Placement(const Vector3& at, float pitchDegrees = 0.0f, const Vector3& eulerDegrees = Vector3(0.0f)) {
+    Matrix4 m = glm::translate(Matrix4(1.0f), at);
+    m = m * glm::mat4_cast(EulerToQuaternion(eulerDegrees + Vector3(pitchDegrees, 0.0f, 0.0f)));
+    return m;
+}
+
+GameObject* Child(const std::string& name, Transform* parent, const Vector3& at = Vector3(0.0f), int layer = Layers::Default) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(at);
+    go->SetLayer(layer);
+    return go;
+}
+
+void AddModel(GameObject* parent, const std::vector<MeshBuilder::Part>& parts) {
+    if (parts.empty()) return;
+    GameObject* model = Child("Model", parent->transform(), Vector3(0.0f), parent->layer());
+    model->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
+}
+
+MeshBuilder::Part BoxPart(const Vector3& size, const Vector3& at, const Color& color, float pitch = 0.0f) {
+    return {MeshBuilder::Box(size), Placement(at, pitch), color};
+}
+
+float LaneX(const TrackObject& object) { return object.x ? *object.x : static_cast<float>(object.lane) * kLaneWidth; }
+
+// --- Ground and decoration ------------------------------------------------------------------
+
+void BuildGround(GameObject* segment, const TrackLook& look, float length) {
+    GameObject* ground = Child("Ground", segment->transform(), Vector3(0.0f), Layers::Terrain);
+    std::vector<MeshBuilder::Part> parts;
+    parts.push_back({MeshBuilder::Box({kTrackWidth, 0.4f, length}, 8), Placement({0.0f, -0.2f, 0.0f}), look.ground});
+    for (int lane = -1; lane <= 1; ++lane)
+        for (float side : {-0.75f, 0.75f})
+            parts.push_back({MeshBuilder::Box({0.15f, 0.2f, length}, 8),
+                             Placement({lane * kLaneWidth + side, 0.1f, 0.0f}), look.rail});
+    for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f)
+        parts.push_back(BoxPart({kTrackWidth - 0.6f, 0.08f, 0.5f}, {0.0f, 0.02f, z}, look.sleeper));
+    ground->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
+    auto* collider = ground->AddComponent<BoxCollider>();
+    collider->SetSize({kTrackWidth, 1.0f, length});
+    collider->SetCenter({0.0f, -0.5f, 0.0f});
+}
+
+std::vector<MeshBuilder::Part> DecorParts(const TrackLook& look, float length) {
+    std::vector<MeshBuilder::Part> parts;
+    const float half = 0.5f * kTrackWidth;
+    if (look.decor == "tunnel") {
+        for (float side : {-1.0f, 1.0f}) parts.push_back(BoxPart({1.0f, 9.0f, length}, {side * (half + 0.5f), 4.5f, 0.0f}, look.side));
+        parts.push_back(BoxPart({kTrackWidth + 2.0f, 1.0f, length}, {0.0f, 9.5f, 0.0f}, look.sideTop));
+        for (float z = -0.5f * length + 4.0f; z < 0.5f * length; z += 8.0f)
+            parts.push_back(BoxPart({2.0f, 0.2f, 0.6f}, {0.0f, 8.9f, z}, Color(1.0f, 0.93f, 0.7f, 1.0f)));
+        return parts;
+    }
+    if (look.decor == "none") return parts;
+    for (float side : {-1.0f, 1.0f}) {
+        for (float z = -0.5f * length + 5.0f; z < 0.5f * length; z += 10.0f) {
+            const float height = look.decor == "platforms" ? 1.2f : 6.0f + 4.0f * std::fabs(std::sin(z * 0.37f + side));
+            const float width = look.decor == "trees" ? 2.0f : 6.0f;
+            const float x = side * (half + 1.5f + 0.5f * width);
+            parts.push_back(BoxPart({width, height, 8.0f}, {x, 0.5f * height, z}, look.side));
+            parts.push_back(BoxPart({width + 0.4f, 0.6f, 8.4f}, {x, height + 0.3f, z}, look.sideTop));
+        }
+    }
+    return parts;
+}
+
+void BuildDecor(GameObject* segment, TerrainInformation* info, const TrackLook& look, float length) {
+    const auto parts = DecorParts(look, length);
+    if (parts.empty()) return;
+    GameObject* decor = Child("Decor", segment->transform());
+    decor->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
+    info->objectTwoSide = decor;
+}
+
+// --- Barriers -------------------------------------------------------------------------------
+
+void BuildVolume(GameObject* barrier, const TrackCollider& c, bool sinks, size_t index) {
+    GameObject* volume = Child("Volume" + std::to_string(index), barrier->transform(), c.box.center, Layers::Barrier);
+    volume->transform()->SetLocalEulerAngles({c.box.pitch, 0.0f, 0.0f});
+    volume->AddComponent<BoxCollider>()->SetSize(c.box.size);
+    auto* info = volume->AddComponent<BarrierInformation>();
+    info->typeBarrier = c.typeBarrier;
+    info->typeFalling = c.typeFalling;
+    info->isWallLeft = c.isWallLeft;
+    info->isWallRight = c.isWallRight;
+    info->supportSkis = c.supportSkis;
+    info->neverDestroy = c.neverDestroy;
+    info->parentBarrier = barrier;
+    if (sinks) volume->AddComponent<BonusRoadDown>()->parentTran = barrier;
+}
+
+GameObject* BuildBarrier(const BarrierKind& kind, const std::string& name, Transform* parent, const Vector3& at) {
+    GameObject* barrier = Child(name, parent, at, Layers::Barrier);
+    auto* controller = barrier->AddComponent<BarrierController>();
+    controller->lengthBarrier = kind.length;
+    controller->speedMove = kind.speedMove;
+    controller->farMoreHide = kind.farMoreHide;
+    std::vector<MeshBuilder::Part> parts;
+    for (const TrackBox& box : kind.parts) parts.push_back(BoxPart(box.size, box.center, box.trim ? kind.trim : kind.color, box.pitch));
+    AddModel(barrier, parts);
+    for (size_t i = 0; i < kind.colliders.size(); ++i) BuildVolume(barrier, kind.colliders[i], kind.sinks, i);
+    if (kind.horn) {
+        GameObject* lights = Child("Lights", barrier->transform(), {0.0f, 1.0f, -0.5f * kind.length - 0.1f});
+        AddModel(lights, {BoxPart({0.5f, 0.5f, 0.1f}, {-1.4f, 0.0f, 0.0f}, Color(1.0f, 1.0f, 0.8f, 1.0f)),
+                          BoxPart({0.5f, 0.5f, 0.1f}, {1.4f, 0.0f, 0.0f}, Color(1.0f, 1.0f, 0.8f, 1.0f))});
+        lights->SetActive(false);
+        controller->listLights = lights;
+    }
+    return barrier;
+}
+
+// --- Pickups --------------------------------------------------------------------------------
+
+std::vector<MeshBuilder::Part> ItemParts(const ItemKind& kind) {
+    const Color c = kind.color;
+    const Color dark(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1.0f);
+    if (kind.shape == "coin") return {{MeshBuilder::Cylinder(0.5f, 0.12f, 14), Placement(Vector3(0.0f), 90.0f), c}};
+    if (kind.shape == "key")
+        return {{MeshBuilder::Cylinder(0.3f, 0.12f, 10), Placement({0.0f, 0.4f, 0.0f}, 90.0f), c},
+                BoxPart({0.14f, 0.9f, 0.12f}, {0.0f, -0.15f, 0.0f}, c), BoxPart({0.3f, 0.12f, 0.12f}, {0.15f, -0.5f, 0.0f}, c)};
+    if (kind.shape == "magnet")
+        return {BoxPart({0.3f, 0.9f, 0.3f}, {-0.35f, 0.0f, 0.0f}, c), BoxPart({0.3f, 0.9f, 0.3f}, {0.35f, 0.0f, 0.0f}, c),
+                BoxPart({1.0f, 0.3f, 0.3f}, {0.0f, -0.45f, 0.0f}, c), BoxPart({0.3f, 0.2f, 0.32f}, {-0.35f, 0.45f, 0.0f}, Color(0.9f, 0.9f, 0.9f, 1.0f)),
+                BoxPart({0.3f, 0.2f, 0.32f}, {0.35f, 0.45f, 0.0f}, Color(0.9f, 0.9f, 0.9f, 1.0f))};
+    if (kind.shape == "capsule") return {{MeshBuilder::Capsule(0.3f, 1.2f, 10, 3), Placement(Vector3(0.0f)), c}};
+    if (kind.shape == "sphere")
+        return {{MeshBuilder::Sphere(0.6f, 12, 8), Placement({0.0f, 0.3f, 0.0f}), c}, BoxPart({0.05f, 0.6f, 0.05f}, {0.0f, -0.5f, 0.0f}, dark)};
+    if (kind.shape == "disc") return {{MeshBuilder::Cylinder(0.8f, 0.25f, 16), Placement(Vector3(0.0f)), c}};
+    if (kind.shape == "star") return {{MeshBuilder::Sphere(0.55f, 5, 3), Placement(Vector3(0.0f)), c}};
+    if (kind.shape == "board") return {{MeshBuilder::RoundedBox({0.7f, 0.12f, 1.8f}, 0.05f, 2), Placement(Vector3(0.0f), 0.0f, {0.0f, 0.0f, 20.0f}), c}};
+    if (kind.shape == "gate")
+        return {BoxPart({0.4f, 6.0f, 0.4f}, {-2.3f, 2.0f, 0.0f}, c), BoxPart({0.4f, 6.0f, 0.4f}, {2.3f, 2.0f, 0.0f}, c),
+                BoxPart({5.0f, 0.4f, 0.4f}, {0.0f, 5.0f, 0.0f}, dark)};
+    if (kind.shape == "marker") return {};
+    return {{MeshBuilder::RoundedBox({0.9f, 0.9f, 0.9f}, 0.1f, 2), Placement(Vector3(0.0f)), c}};
+}
+
+GameObject* BuildPickup(const ItemKind& kind, const std::string& name, Transform* parent, const Vector3& at) {
+    GameObject* item = Child(name, parent, at);
+    auto* info = item->AddComponent<ItemInformation>();
+    info->typeItem = kind.type;
+    if (kind.shape == "marker" || kind.shape == "gate") {
+        auto* volume = item->AddComponent<BoxCollider>();
+        volume->SetSize({kTrackWidth, 8.0f, 1.0f});
+        volume->SetTrigger(true);
+    } else {
+        auto* volume = item->AddComponent<SphereCollider>();
+        volume->SetRadius(kind.radius);
+        volume->SetTrigger(true);
+    }
+    AddModel(item, ItemParts(kind));
+    if (kind.type != TypeItems::coin && item->transform()->childCount() > 0) info->meshShow = item->transform()->GetChild(0)->gameObject();
+    if (kind.type == TypeItems::nextGate) info->pointFllow = Child("Follow", item->transform(), {0.0f, 3.0f, 10.0f});
+    return item;
+}
+
+float CoinHeight(const TrackObject& line, int k) {
+    if (line.name == "roof") return (line.height > 0.0f ? line.height : kRoofHeight) + kCoinHeight;
+    if (line.name == "arc" && line.count > 1) {
+        const float t = static_cast<float>(k) / static_cast<float>(line.count - 1);
+        return kCoinHeight + (line.height > 0.0f ? line.height : kArcHeight) * std::sin(Mathf::PI * t);
+    }
+    return kCoinHeight;
+}
+
+GameObject* BuildCoinLine(const TrackData& data, const TrackObject& line, Transform* parent, const Vector3& at) {
+    GameObject* group = Child("Coins " + line.name, parent, at);
+    group->AddComponent<ItemInformation>()->typeItem = TypeItems::coin;
+    const ItemKind& coin = data.items.at("coin");
+    for (int k = 0; k < line.count; ++k)
+        BuildPickup(coin, "Coin", group->transform(), {0.0f, CoinHeight(line, k), k * kCoinSpacing});
+    return group;
+}
+
+GameObject* BuildObject(const TrackData& data, const TrackObject& object, Transform* displays, Transform* insteads);
+
+void Configure(GameObject* built, const TrackData& data, const TrackObject& object, Transform* insteads) {
+    GameObject* other = object.other ? BuildObject(data, *object.other, insteads, insteads) : nullptr;
+    if (auto* barrier = built->GetComponent<BarrierController>()) {
+        barrier->percentShow = object.percentShow;
+        barrier->objectOther = other;
+    } else if (auto* item = built->GetComponent<ItemInformation>()) {
+        item->percentShow = object.percentShow;
+        item->objectOther = other;
+    }
+}
+
+GameObject* BuildObject(const TrackData& data, const TrackObject& object, Transform* displays, Transform* insteads) {
+    const Vector3 at(LaneX(object), object.y, object.z);
+    GameObject* built = nullptr;
+    switch (object.kind) {
+        case TrackObject::Kind::barrier: built = BuildBarrier(data.barriers.at(object.name), object.name, displays, at); break;
+        case TrackObject::Kind::coins: built = BuildCoinLine(data, object, displays, at); break;
+        case TrackObject::Kind::item:
+            built = BuildPickup(data.items.at(object.name), object.name, displays, at + Vector3(0.0f, kItemHeight, 0.0f));
+            break;
+    }
+    Configure(built, data, object, insteads);
+    return built;
+}
+
+}  // namespace
+
+GameObject* TrackBuilder::BuildSegment(const TrackData& data, const TrackSegment& segment, Transform* parent) {
+    GameObject* root = GameObject::Create("Segment " + segment.code, parent);
+    root->SetActive(false);
+    auto* info = root->AddComponent<TerrainInformation>();
+    info->codeTerrain = segment.code;
+    info->lengthTerrain = segment.length;
+    info->listTerrainRan = segment.alternatives;
+    info->percentRan = segment.percentRan;
+    info->supportMenu = segment.supportMenu;
+    const TrackLook& look = data.looks.at(segment.look);
+    BuildGround(root, look, segment.length);
+    BuildDecor(root, info, look, segment.length);
+    GameObject* displays = Child("Displays", root->transform());
+    GameObject* insteads = Child("Insteads", root->transform());
+    info->containDisplays = displays;
+    info->containInsteads = insteads;
+    for (const TrackObject& object : segment.objects) BuildObject(data, object, displays->transform(), insteads->transform());
+    return root;
+}
+
+TrackScenes TrackBuilder::Build(const TrackData& data, CreatePoolTerrains* pool, Transform* templatesRoot) {
+    TrackScenes scenes;
+    for (size_t s = 0; s < data.scenes.size(); ++s) {
+        const TrackScene& scene = data.scenes[s];
+        for (const TrackSegment& segment : scene.segments) pool->listTypeTerrain.emplace_back(BuildSegment(data, segment, templatesRoot));
+        pool->listSceneTerrain.emplace_back(scene.codes);
+        (scene.bonus ? scenes.bonus : scenes.normal).push_back(static_cast<int>(s));
+    }
+    return scenes;
+}
+
+void TrackBuilder::BuildAirPools(const TrackData& data, HighItemsController* high, int coins) {
+    Transform* home = high->transform();
+    for (int k = 0; k < coins; ++k) {
+        GameObject* line = Child("AirCoin", home);
+        auto* info = line->AddComponent<ItemInformation>();
+        info->heightItem = true;
+        BuildPickup(data.items.at("coin"), "Coin", line->transform(), Vector3(0.0f));
+        line->SetActive(false);
+        high->listCoins.emplace_back(line);
+    }
+    for (const char* kind : {"magnet", "sneaker", "xpoint", "key", "jetpack", "hoverbike", "hoverboard"}) {
+        GameObject* item = BuildPickup(data.items.at(kind), std::string("Air ") + kind, home, Vector3(0.0f));
+        item->GetComponent<ItemInformation>()->heightItem = true;
+        item->SetActive(false);
+        high->listItems.emplace_back(item);
+    }
+}
+
+}  // namespace kv

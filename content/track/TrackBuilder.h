@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "content/track/TrackData.h"
+
+namespace kv {
+
+class CreatePoolTerrains;
+class GameObject;
+class HighItemsController;
+class Transform;
+
+// Scene indices the terrain stream draws from, in the order of track.json.
+struct TrackScenes {
+    std::vector<int> normal;
+    std::vector<int> bonus;
+};
+
+// Turns the authored track into inactive segment templates made of low-poly meshes and colliders
+// on the track layers, and hands them with each scene's codes to the segment pool.
+class TrackBuilder {
+public:
+    static TrackScenes Build(const TrackData& data, CreatePoolTerrains* pool, Transform* templatesRoot);
+    // The fixed pools of air coins and air power-ups used while the hero flies.
+    static void BuildAirPools(const TrackData& data, HighItemsController* high, int coins);
+    static GameObject* BuildSegment(const TrackData& data, const TrackSegment& segment, Transform* parent);
+};
+
+}  // namespace kv
