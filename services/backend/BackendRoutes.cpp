@@ -19,10 +19,15 @@ std::string BearerToken(const httplib::Request& request) {
     return header.starts_with(prefix) ? header.substr(prefix.size()) : std::string();
 }
 
+// Stored text is valid UTF-8, but an answer must never fail to serialise.
+std::string Dump(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void SendError(httplib::Response& response, const ApiError& error) {
     response.status = error.HttpStatus();
     nlohmann::json body = {{"error", {{"code", error.Code()}, {"message", error.what()}}}};
-    response.set_content(body.dump(), "application/json");
+    response.set_content(Dump(body), "application/json");
 }
 
 void Serve(BackendApi& api, const httplib::Request& request, httplib::Response& response) {
@@ -31,7 +36,7 @@ void Serve(BackendApi& api, const httplib::Request& request, httplib::Response& 
     try {
         if (body.is_discarded()) throw ApiError("InvalidRequest", "The body is not valid JSON");
         nlohmann::json answer = api.Handle(request.matches[1], {body, BearerToken(request), request.remote_addr});
-        response.set_content(answer.dump(), "application/json");
+        response.set_content(Dump(answer), "application/json");
     } catch (const ApiError& error) {
         SendError(response, error);
     } catch (const std::exception& error) {

@@ -51,9 +51,21 @@ const std::string& PostgresDatabase::StatementName(std::string_view sql) {
     return statements_.emplace(std::string(sql), name).first->second;
 }
 
+void PostgresDatabase::ReconnectIfLost() {
+    if (PQstatus(conn_) == CONNECTION_OK) return;
+    // Inside a transaction the work done so far is gone with the session: the whole unit fails.
+    if (inTransaction_) throw DatabaseError("PostgreSQL connection lost during a transaction");
+    // Prepared statements belong to the lost session and are prepared again on first use.
+    PQreset(conn_);
+    statements_.clear();
+    if (PQstatus(conn_) != CONNECTION_OK) throw DatabaseError("PostgreSQL connection lost: " + ErrorText(conn_));
+    Plain("SET client_min_messages TO WARNING");
+}
+
 std::vector<SqlRow> PostgresDatabase::Run(std::string_view sql, const std::vector<SqlValue>& params,
                                           int64_t* changed) {
     std::lock_guard lock(mutex_);
+    ReconnectIfLost();
     const std::string& name = StatementName(sql);
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size(), nullptr);
@@ -98,13 +110,17 @@ int64_t PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlVal
 
 void PostgresDatabase::Transaction(const std::function<void()>& work) {
     std::lock_guard lock(mutex_);
+    ReconnectIfLost();
     Plain("BEGIN");
+    inTransaction_ = true;
     try {
         work();
     } catch (...) {
-        Plain("ROLLBACK");
+        inTransaction_ = false;
+        if (PQstatus(conn_) == CONNECTION_OK) Plain("ROLLBACK");
         throw;
     }
+    inTransaction_ = false;
     Plain("COMMIT");
 }
 

@@ -1,4 +1,5 @@
-// PostgreSQL storage through libpq: one connection, statements prepared once per connection.
+// PostgreSQL storage through libpq: one connection, statements prepared once per connection, and a
+// new connection when the server has dropped the old one.
 #pragma once
 
 #include <map>
@@ -24,10 +25,12 @@ private:
     const std::string& StatementName(std::string_view sql);
     std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& params, int64_t* changed);
     void Plain(const char* sql);
+    void ReconnectIfLost();
 
     pg_conn* conn_ = nullptr;
     std::map<std::string, std::string, std::less<>> statements_;
     std::recursive_mutex mutex_;
+    bool inTransaction_ = false;
 };
 
 }  // namespace kv::services

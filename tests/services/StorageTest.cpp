@@ -69,6 +69,25 @@ TEST_P(StorageTest, DataSurvivesReopening) {
     EXPECT_EQ(again.Query("SELECT amount FROM items WHERE name = 'durable'").at(0).Int(0), 5);
 }
 
+TEST(PostgresStorageTest, ADroppedConnectionIsReopenedOutsideTransactions) {
+    std::string reason;
+    if (!TestStorage::Available("postgresql", &reason)) GTEST_SKIP() << reason;
+    TestStorage storage("postgresql");
+    Database& db = storage.Db();
+    db.Execute("CREATE TABLE items (name TEXT PRIMARY KEY)");
+    db.Execute("INSERT INTO items (name) VALUES ($1)", {std::string("before")});
+    std::string pid = db.Query("SELECT pg_backend_pid()").at(0).Text(0);
+    auto admin = Database::Open(storage.Target());
+    admin->Execute("SELECT pg_terminate_backend(CAST($1 AS INTEGER))", {pid});
+    // The first statement may meet the dead connection; the storage stays usable afterwards.
+    try {
+        db.Query("SELECT 1");
+    } catch (const DatabaseError&) {
+    }
+    db.Execute("INSERT INTO items (name) VALUES ($1)", {std::string("after")});
+    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM items").at(0).Int(0), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Storages, StorageTest, testing::Values("sqlite", "postgresql"), StorageName);
 
 }  // namespace
