@@ -12,7 +12,10 @@ bool Button::Click() {
     if (!IsInteractable()) return false;
     // A handler may add or remove handlers (or destroy this button): run over a copy.
     const auto handlers = onClick_;
+    const auto calls = calls_;
     for (const auto& handler : handlers) handler();
+    for (const NamedCall& call : calls)
+        if (Component* target = call.target.get()) target->CallByName(call.method);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,13 @@ class Button final : public Selectable {
     KV_COMPONENT(Button)
 public:
     void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
-    void RemoveAllListeners() { onClick_.clear(); }
+    // Calls a named method of a component; survives cloning (a target inside the cloned tree
+    // becomes the clone's), which a captured handler cannot.
+    void AddListener(Ref<Component> target, std::string method) { calls_.push_back({target, std::move(method)}); }
+    void RemoveAllListeners() {
+        onClick_.clear();
+        calls_.clear();
+    }
 
     // Calls the handlers when the button can be used now; false when it cannot.
     bool Click();
@@ -25,7 +32,12 @@ public:
     void OnPointerUp(const PointerEvent& e, bool cancelled) override;
 
 private:
+    struct NamedCall {
+        Ref<Component> target;
+        std::string method;
+    };
     std::vector<std::function<void()>> onClick_;
+    std::vector<NamedCall> calls_;
 };
 
 }  // namespace kv
