@@ -11,38 +11,10 @@
 #include "platform/ui/PointerRouter.h"
 
 namespace kv {
-namespace {
-
-// Hands the frame's touches to the UI once Input has made them visible.
-class TouchToPointer final : public EngineSystem {
-public:
-    explicit TouchToPointer(PointerRouter& router) : router_(router) {}
-    void BeginFrame() override {
-        for (int i = 0; i < Input::touchCount(); ++i) {
-            const Touch& t = Input::GetTouch(i);
-            router_.Dispatch(t.fingerId, PhaseOf(t.phase), t.position);
-        }
-    }
-
-private:
-    static PointerRouter::Phase PhaseOf(TouchPhase p) {
-        switch (p) {
-            case TouchPhase::Began: return PointerRouter::Phase::Began;
-            case TouchPhase::Moved: return PointerRouter::Phase::Moved;
-            case TouchPhase::Stationary: return PointerRouter::Phase::Stationary;
-            default: return PointerRouter::Phase::Ended;
-        }
-    }
-    PointerRouter& router_;
-};
-
-}  // namespace
-
 struct GameSystems::Impl {
     Engine& engine;
     InputSystem input;
     PointerRouter pointers;
-    TouchToPointer touches{pointers};
     PlatformPump pump;
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<AnimationSystem> clips;
@@ -56,7 +28,6 @@ struct GameSystems::Impl {
 GameSystems::GameSystems(Engine& engine, Window* window) : impl_(std::make_unique<Impl>(engine)) {
     Impl& s = *impl_;
     engine.AddSystem(&s.input);
-    engine.AddSystem(&s.touches);
     engine.AddSystem(&s.pointers);
     engine.AddSystem(&s.pump);
     // These join the engine themselves, in the order made.
@@ -76,7 +47,6 @@ GameSystems::~GameSystems() {
     if (s.renderer) s.engine.RemoveSystem(s.renderer.get());
     s.engine.RemoveSystem(&s.pump);
     s.engine.RemoveSystem(&s.pointers);
-    s.engine.RemoveSystem(&s.touches);
     s.engine.RemoveSystem(&s.input);
 }
 
