@@ -352,6 +352,27 @@ TEST_P(BackendApiTest, FailedLoginsAreLimitedPerAddress) {
     EXPECT_NO_THROW(Call("login/email", {{"email", "me@example.com"}, {"password", "right password"}}, "", "10.7.7.7"));
 }
 
+TEST_P(BackendApiTest, HostileTextIsDataOrRefusedNeverSql) {
+    const std::string hostile = "x'); DROP TABLE accounts; --";
+    json first = Call("login/custom-id", {{"customId", hostile}, {"createAccount", true}});
+    EXPECT_EQ(Call("login/custom-id", {{"customId", hostile}})["playerId"], first["playerId"]);
+    std::string token = first["sessionToken"];
+    Call("user-data/update", {{"data", {{"note", hostile}}}}, token);
+    EXPECT_EQ(Call("user-data/get", {{"keys", {"note"}}}, token)["data"]["note"]["value"], hostile);
+    EXPECT_EQ(Error("user-data/update", {{"data", {{hostile, "v"}}}}, token), "InvalidRequest");
+    EXPECT_EQ(Error("user-data/get", {{"keys", {hostile}}}, token), "InvalidRequest");
+    EXPECT_EQ(Error("display-name/update", {{"displayName", "a' OR '1'='1"}}, token), "InvalidDisplayName");
+    EXPECT_EQ(Error("leaderboard/get", {{"statisticName", hostile}, {"startPosition", 0}, {"maxResultsCount", 5}}, token),
+              "InvalidRequest");
+    EXPECT_EQ(Error("currency/subtract", {{"virtualCurrency", hostile}, {"amount", 1}}, token), "UnknownCurrency");
+    EXPECT_EQ(Error("login/email", {{"email", "a'--@example.com"}, {"password", hostile}}), "InvalidCredentials");
+    EXPECT_EQ(Error("register", {{"email", "x@example.com'; --"}, {"password", hostile}}), "InvalidEmail");
+    EXPECT_EQ(Error("account/reset-password", {{"token", hostile}, {"password", "long enough"}}), "InvalidCredentials");
+    EXPECT_EQ(Error("account/recovery", {{"email", "me@example.com"}, {"titleId", hostile}}), "InvalidRequest");
+    EXPECT_EQ(Error("inventory/get", json::object(), hostile), "NotAuthenticated");
+    EXPECT_EQ(storage_->Db().Query("SELECT COUNT(*) FROM accounts").at(0).Int(0), 1);
+}
+
 TEST_P(BackendApiTest, UnknownCallsAndNonObjectBodiesAreInvalidRequests) {
     EXPECT_FALSE(api_->HasCall("admin/drop"));
     EXPECT_EQ(Error("admin/drop", json::object()), "InvalidRequest");
