@@ -37,7 +37,7 @@ BackendApi::BackendApi(Database& db, const Clock& clock, BackendSettings setting
       addressFailures_(clock, settings_.loginFailuresPerAddress, settings_.loginWindowMs) {
     accounts_.CreateSchema();
     players_.CreateSchema();
-    accounts_.DeleteExpired(clock_.NowMs());
+    DropExpiredSessionsHourly();
     decoyHash_ = hasher_.Hash(Secrets::RandomToken());
     handlers_ = {
         {"login/custom-id", &BackendApi::LoginCustomId},
@@ -77,7 +77,14 @@ std::string BackendApi::Authenticate(const ApiCall& call) {
     return session->playerId;
 }
 
+void BackendApi::DropExpiredSessionsHourly() {
+    int64_t now = clock_.NowMs(), due = nextCleanupMs_.load();
+    if (now < due || !nextCleanupMs_.compare_exchange_strong(due, now + 3600'000)) return;
+    accounts_.DeleteExpired(now);
+}
+
 json BackendApi::SessionFor(const Account& account, bool newlyCreated, bool withProfile) {
+    DropExpiredSessionsHourly();
     std::string token = Secrets::RandomToken();
     accounts_.AddSession(Secrets::TokenHash(token), {account.playerId, clock_.NowMs() + settings_.sessionTtlMs});
     json answer = {{"playerId", account.playerId}, {"sessionToken", token}, {"newlyCreated", newlyCreated}};

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +41,7 @@ private:
     nlohmann::json SessionFor(const Account& account, bool newlyCreated, bool withProfile);
     void CheckAttemptsAllowed(const std::string& accountKey, const std::string& address);
     void RecordFailedAttempt(const std::string& accountKey, const std::string& address);
+    void DropExpiredSessionsHourly();
 
     nlohmann::json LoginCustomId(const ApiCall& call);
     nlohmann::json LoginEmail(const ApiCall& call);
@@ -65,6 +67,7 @@ private:
     RateLimiter accountFailures_, addressFailures_;
     std::string decoyHash_;  // verified against when an e-mail is unknown, so both cases take as long
     std::map<std::string, Handler> handlers_;
+    std::atomic<int64_t> nextCleanupMs_{0};
 };
 
 }  // namespace kv::services

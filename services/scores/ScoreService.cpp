@@ -13,7 +13,7 @@ TextAnswer Refusal(const std::string& reason) { return {400, "bad request: " + r
 }  // namespace
 
 ScoreService::ScoreService(Database& db, const Clock& clock, ScoreSettings settings)
-    : db_(db), store_(db), daily_(db, clock), board_(ScoreForm::kMaxLimit),
+    : store_(db), daily_(db, clock), board_(ScoreForm::kMaxLimit),
       postLimiter_(clock, settings.postsPerWindow, settings.postWindowMs) {
     store_.CreateSchema();
     daily_.CreateSchema();

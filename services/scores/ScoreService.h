@@ -43,7 +43,6 @@ public:
 private:
     ScoreRecord Merged(const ScoreRecord& post);
 
-    Database& db_;
     ScoreStore store_;
     DailyRecords daily_;
     RankingBoard board_;

@@ -169,6 +169,16 @@ TEST_P(BackendApiTest, AuthenticatedCallsNeedALiveSession) {
     EXPECT_NO_THROW(Call("time/get", json::object()));
 }
 
+TEST_P(BackendApiTest, ExpiredSessionsAreDroppedFromStorage) {
+    Device("a");
+    Device("b");
+    auto sessions = [&] { return storage_->Db().Query("SELECT COUNT(*) FROM sessions").at(0).Int(0); };
+    EXPECT_EQ(sessions(), 2);
+    clock_.Advance(std::max<int64_t>(settings_.sessionTtlMs, 3600'000));
+    Device("c");
+    EXPECT_EQ(sessions(), 1);
+}
+
 TEST_P(BackendApiTest, DisplayNameRulesAndUniqueness) {
     std::string first = Device("one"), second = Device("two");
     for (const char* bad : {"ab", "abcdefghijklmnopqrstuvwxyz", "bad!", "semi;colon", "\xe5\x90\x8d\xe5\xad\x97\xe5\xad\x97",
