@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace kv {
+
+class GameObject;
+class Text;
+class MessageTimeCount;
+
+// The pause box: the game's time stands still while it is shown; resuming goes through the
+// countdown, going home ends the run.
+class MessagePauseGame final : public Component {
+    KV_COMPONENT(MessagePauseGame)
+public:
+    Ref<MessageTimeCount> countTimeResume;
+    Ref<GameObject> effectCount;
+    Ref<GameObject> butShareVideo;
+    Ref<Text> textSetting, textGoHome, textButUpVideo;
+
+    void OnEnable() override;
+    void Update() override;
+
+    void ShowMessageBox();
+    void UpdateLanguages();
+    void ButtonCloseClick();
+    void ButtonHomeClick();
+
+    const MethodTable* Methods() const override;
+
+private:
+    static void BookRunProgress();
+    static void OpenMysteryBoxes();
+    int openedFrame_ = -1;
+};
+
+}  // namespace kv
