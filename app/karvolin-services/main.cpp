@@ -1,5 +1,6 @@
 // karvolin-services: the score service and the game back-end API over HTTP.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -64,7 +65,11 @@ bool ParseCurrencies(const std::map<std::string, std::string>& given, BackendSet
 
 // Stops on SIGTERM or SIGINT: the signals are blocked in every thread and awaited here.
 int ServeUntilSignal(HttpService& http, const sigset_t& signals) {
-    std::thread server([&http] { http.Run(); });
+    // Should serving end by itself, the signal wakes the wait below as a stop request would.
+    std::thread server([&http] {
+        http.Run();
+        kill(getpid(), SIGTERM);
+    });
     int received = 0;
     sigwait(&signals, &received);
     ServiceLog::Line(std::string("karvolin-services stopping on ") + (received == SIGTERM ? "SIGTERM" : "SIGINT"));

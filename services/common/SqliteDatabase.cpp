@@ -135,11 +135,12 @@ void SqliteDatabase::Transaction(const std::function<void()>& work) {
     Run("BEGIN IMMEDIATE");
     try {
         work();
+        Run("COMMIT");
     } catch (...) {
-        Run("ROLLBACK");
+        // A failed COMMIT leaves the transaction open; it must not block every later one.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    Run("COMMIT");
 }
 
 }  // namespace kv::services
