@@ -55,23 +55,44 @@ RankingBoard::Rendered RankingBoard::Render(const Set& ranked, bool winsAsScore)
     return list;
 }
 
-std::string RankingBoard::Replace(const ScoreRecord& record) {
+template <class Set>
+bool RankingBoard::InTop(const Set& ranked, const ScoreRecord* record) const {
+    int position = 0;
+    for (const ScoreRecord* entry : ranked) {
+        if (entry == record) return true;
+        if (++position == listLength_) return false;
+    }
+    return false;
+}
+
+RankingBoard::Standing RankingBoard::StandingOf(const ScoreRecord* record) const {
+    Standing standing{record->country};
+    standing.inWorldTop = InTop(world_, record);
+    auto country = countries_.find(record->country);
+    standing.inCountryTop = country != countries_.end() && InTop(country->second, record);
+    standing.inMultiplayerTop = InTop(multiplayer_, record);
+    return standing;
+}
+
+RankingBoard::Standing RankingBoard::Replace(const ScoreRecord& record, const ScoreRecord** stored) {
     auto& slot = records_[record.idUser];
-    std::string oldCountry;
+    Standing before;
     if (slot) {
-        oldCountry = slot->country;
+        before = StandingOf(slot.get());
         Remove(slot.get());
         *slot = record;
     } else {
         slot = std::make_unique<ScoreRecord>(record);
     }
     Insert(slot.get());
-    return oldCountry;
+    *stored = slot.get();
+    return before;
 }
 
 void RankingBoard::Load(const std::vector<ScoreRecord>& records) {
     std::unique_lock lock(mutex_);
-    for (const ScoreRecord& record : records) Replace(record);
+    const ScoreRecord* stored = nullptr;
+    for (const ScoreRecord& record : records) Replace(record, &stored);
     Rendered world = Render(world_, false);
     Rendered multiplayer = Render(multiplayer_, true);
     std::map<std::string, Rendered> countries;
@@ -84,19 +105,25 @@ void RankingBoard::Load(const std::vector<ScoreRecord>& records) {
 
 void RankingBoard::Put(const ScoreRecord& record) {
     std::unique_lock lock(mutex_);
-    std::string oldCountry = Replace(record);
-
-    Rendered world = Render(world_, false);
-    Rendered multiplayer = Render(multiplayer_, true);
+    const ScoreRecord* stored = nullptr;
+    Standing before = Replace(record, &stored);
+    Standing after = StandingOf(stored);
+    // Only lists whose shown rows the record entered, left or sits in are rendered again.
+    Rendered world, multiplayer;
+    if (before.inWorldTop || after.inWorldTop) world = Render(world_, false);
+    if (before.inMultiplayerTop || after.inMultiplayerTop) multiplayer = Render(multiplayer_, true);
     std::map<std::string, Rendered> countries;
-    for (const std::string& code : {oldCountry, record.country}) {
-        if (code.empty() || code == "Null") continue;
+    auto renderCountry = [&](const std::string& code) {
+        if (code.empty() || code == "Null") return;
         auto found = countries_.find(code);
         countries[code] = found == countries_.end() ? Rendered{} : Render(found->second, false);
-    }
+    };
+    if (before.inCountryTop) renderCountry(before.country);
+    if (after.inCountryTop) renderCountry(after.country);
+
     std::lock_guard renderedLock(renderedMutex_);
-    worldText_ = std::move(world);
-    multiplayerText_ = std::move(multiplayer);
+    if (world) worldText_ = std::move(world);
+    if (multiplayer) multiplayerText_ = std::move(multiplayer);
     for (auto& [code, text] : countries) {
         if (text) countryText_[code] = std::move(text);
         else countryText_.erase(code);

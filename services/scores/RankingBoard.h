@@ -50,8 +50,16 @@ private:
 
     void Remove(const ScoreRecord* record);
     void Insert(const ScoreRecord* record);
-    // Replaces the record of its idUser in the indexes; answers the country it was filed under.
-    std::string Replace(const ScoreRecord& record);
+    // Where a record stands in the lists, to tell which rendered lists a change touches.
+    struct Standing {
+        std::string country;
+        bool inWorldTop = false, inCountryTop = false, inMultiplayerTop = false;
+    };
+    Standing StandingOf(const ScoreRecord* record) const;
+    template <class Set>
+    bool InTop(const Set& ranked, const ScoreRecord* record) const;
+    // Replaces the record of its idUser in the indexes; answers where the old one stood.
+    Standing Replace(const ScoreRecord& record, const ScoreRecord** stored);
     template <class Set>
     Rendered Render(const Set& ranked, bool winsAsScore) const;
     std::string Read(const Rendered& list, int limit) const;

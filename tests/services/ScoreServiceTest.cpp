@@ -262,6 +262,24 @@ TEST_P(ScoreServiceTest, ABadDataFileIsRefusedAndTheStoredRecordsStay) {
     EXPECT_EQ(service_->Missions({{"table", "MissionsTovrel"}}).body, "null");
 }
 
+TEST(RankingBoardTest, ListsFollowRecordsEnteringAndLeavingTheShownRows) {
+    RankingBoard board(3);
+    auto put = [&](const std::string& id, int64_t score, int64_t win, int64_t lose, const std::string& country = "VN") {
+        board.Put({id, "N" + id, "Null", score, country, win, lose, 0, score});
+    };
+    for (int i = 1; i <= 5; ++i) put(std::to_string(i), i * 10, i, 0);
+    EXPECT_EQ(board.World(30), "N5;Null;50\nN4;Null;40\nN3;Null;30");
+    EXPECT_EQ(board.Multiplayer(30), "N5;Null;5\nN4;Null;4\nN3;Null;3");
+    put("1", 45, 1, 0);  // climbs into the shown rows
+    EXPECT_EQ(board.World(30), "N5;Null;50\nN1;Null;45\nN4;Null;40");
+    put("5", 50, 0, 9);  // falls out of the multiplayer rows
+    EXPECT_EQ(board.Multiplayer(30), "N4;Null;4\nN3;Null;3\nN2;Null;2");
+    put("2", 20, 2, 0, "US");  // below the world rows, but first of a new country and gone from the old
+    EXPECT_EQ(board.World(30), "N5;Null;50\nN1;Null;45\nN4;Null;40");
+    EXPECT_EQ(board.Country("US", 30), "N2;Null;20");
+    EXPECT_EQ(board.Country("VN", 30), "N5;Null;50\nN1;Null;45\nN4;Null;40");
+}
+
 TEST(DailyRecordFormat, MissionAndChallengeRecordsAreChecked) {
     EXPECT_TRUE(DailyRecords::IsMissionRecord("a;b;2;10;0;500"));
     EXPECT_FALSE(DailyRecords::IsMissionRecord("a;b;2;10;0"));
