@@ -15,6 +15,7 @@
 #include "run/CreatePoolTerrains.h"
 #include "run/HighItemsController.h"
 #include "run/ItemInformation.h"
+#include "run/TerrainController.h"
 #include "run/TerrainInformation.h"
 
 namespace kv {
@@ -267,6 +268,15 @@ TrackScenes TrackBuilder::Build(const TrackData& data, CreatePoolTerrains* pool,
         (scene.bonus ? scenes.bonus : scenes.normal).push_back(static_cast<int>(s));
     }
     return scenes;
+}
+
+void TrackBuilder::ApplyStreamTuning(const TrackData& data, TerrainController* stream) {
+    const StreamTuning& t = data.stream;
+    stream->numEditSpeed = t.numEditSpeed;
+    stream->pointBySpeed = t.pointBySpeed;
+    stream->destanShowMore = t.destanShowMore;
+    stream->maxShowTerrainFront = stream->originMaxShowFront = t.maxShowTerrainFront;
+    stream->maxShowTerrainBack = stream->originMaxShowBack = t.maxShowTerrainBack;
 }
 
 void TrackBuilder::BuildAirPools(const TrackData& data, HighItemsController* high, int coins) {

@@ -8,6 +8,7 @@ namespace kv {
 class CreatePoolTerrains;
 class GameObject;
 class HighItemsController;
+class TerrainController;
 class Transform;
 
 // Scene indices the terrain stream draws from, in the order of track.json.
@@ -23,6 +24,8 @@ public:
     static TrackScenes Build(const TrackData& data, CreatePoolTerrains* pool, Transform* templatesRoot);
     // The fixed pools of air coins and air power-ups used while the hero flies.
     static void BuildAirPools(const TrackData& data, HighItemsController* high, int coins);
+    // The track's stream tuning, given before the stream runs.
+    static void ApplyStreamTuning(const TrackData& data, TerrainController* stream);
     static GameObject* BuildSegment(const TrackData& data, const TrackSegment& segment, Transform* parent);
 };
 

@@ -82,7 +82,17 @@ struct TrackScene {
     std::vector<TrackSegment> segments;
 };
 
+// The stream's tuning for this track (segment lengths set how fast it must run).
+struct StreamTuning {
+    float numEditSpeed = 0.75f;
+    float pointBySpeed = 1.0f;
+    float destanShowMore = 15.0f;
+    int maxShowTerrainFront = 4;
+    int maxShowTerrainBack = 4;
+};
+
 struct TrackData {
+    StreamTuning stream;
     std::map<std::string, TrackLook> looks;
     std::map<std::string, BarrierKind> barriers;
     std::map<std::string, ItemKind> items;

@@ -168,6 +168,19 @@ void ParseLooks(const json& track, TrackData* data) {
     }
 }
 
+void ParseStream(const json& track, TrackData* data) {
+    const json& stream = Field(track, "stream");
+    const std::string where = "track/track.json: stream";
+    StreamTuning& t = data->stream;
+    t.numEditSpeed = Number(stream, "numEditSpeed", t.numEditSpeed, where);
+    t.pointBySpeed = Number(stream, "pointBySpeed", t.pointBySpeed, where);
+    t.destanShowMore = Number(stream, "destanShowMore", t.destanShowMore, where);
+    t.maxShowTerrainFront = static_cast<int>(Number(stream, "maxShowTerrainFront", 4.0f, where));
+    t.maxShowTerrainBack = static_cast<int>(Number(stream, "maxShowTerrainBack", 4.0f, where));
+    if (t.numEditSpeed <= 0.0f || t.maxShowTerrainFront < 1 || t.maxShowTerrainBack < 1)
+        Fail(where, "speed and queue lengths must be positive");
+}
+
 TrackObject ParseObject(const json& entry, const TrackData& data, const std::string& where) {
     TrackObject object;
     if (entry.contains("barrier")) {
@@ -261,6 +274,7 @@ std::optional<TrackData> TrackLoader::Load(const std::string& dir, std::string* 
     try {
         TrackData data;
         const json track = ReadJson(dir, "track.json");
+        if (!Field(track, "stream").is_null()) ParseStream(track, &data);
         ParseLooks(track, &data);
         ParseKinds(dir, &data);
         const json scenes = Group(track, "scenes");
