@@ -99,8 +99,13 @@ TEST(MailerTest, SendsThroughTheConfiguredSmtpServer) {
 }
 
 TEST(MailerTest, AnUnreachableServerIsAnError) {
+    int closedPort = 0;
+    {
+        OneMailSmtpServer gone;
+        closedPort = gone.Port();
+    }
     MailSettings settings;
-    settings.smtpUrl = "smtp://127.0.0.1:1";
+    settings.smtpUrl = "smtp://127.0.0.1:" + std::to_string(closedPort);
     EXPECT_THROW(Mailer(settings).Send("player@example.com", "Reset", "body"), std::runtime_error);
 }
 
