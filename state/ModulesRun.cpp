@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -66,7 +67,11 @@ void ResetTrigger(GameObject* go, const char* trigger) {
 }
 
 void PlayState(GameObject* go, const char* state) {
-    if (go) go->TrySendMessage("Play", std::string(state));
+    if (!go) return;
+    if (Animation* clips = go->GetComponent<Animation>())
+        clips->Play(state);
+    else
+        go->TrySendMessage("Play", std::string(state));
 }
 
 void DestroyChildren(const Ref<GameObject>& parent) {

@@ -2,6 +2,7 @@
 
 #include "app/karvolin/PlatformPump.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -18,6 +19,7 @@ struct GameSystems::Impl {
     PlatformPump pump;
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<AnimationSystem> clips;
+    std::unique_ptr<AnimatorSystem> animators;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<CanvasPainter> painter;
@@ -33,6 +35,7 @@ GameSystems::GameSystems(Engine& engine, Window* window) : impl_(std::make_uniqu
     // These join the engine themselves, in the order made.
     s.physics = std::make_unique<PhysicsWorld>();
     s.clips = std::make_unique<AnimationSystem>();
+    s.animators = std::make_unique<AnimatorSystem>();
     s.audio = std::make_unique<AudioSystem>(engine);
     if (window) {
         s.renderer = std::make_unique<Renderer>();

@@ -122,4 +122,12 @@ void Animator::Finish(const AnimatorState& state) {
     if (!state.next.empty()) Play(state.next);
 }
 
+const MethodTable* Animator::Methods() const {
+    static const MethodTable t = MethodTable::Of<Animator>()
+                                     .Add("SetTrigger", &Animator::SetTrigger)
+                                     .Add("ResetTrigger", &Animator::ResetTrigger)
+                                     .Add("Play", &Animator::PlayState);
+    return &t;
+}
+
 }  // namespace kv

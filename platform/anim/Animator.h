@@ -32,6 +32,11 @@ public:
     // Jumps to a state now; false (and a log line) when the controller has no such state.
     bool Play(const std::string& state);
 
+    void PlayState(const std::string& state) { Play(state); }
+
+    // Triggers and states by name, for code that reaches panels it does not link against.
+    const MethodTable* Methods() const override;
+
     // One step: transitions on set triggers, then the current state's tracks and events.
     void Step(float scaledDelta, float unscaledDelta);
 
