@@ -1,5 +1,7 @@
 #include "content/scenes/MainGameScene.h"
 
+#include "content/pages/AchievementPage.h"
+#include "content/pages/HighScorePage.h"
 #include "content/ui/LiveCounter.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/Device.h"
@@ -219,9 +221,9 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
 
 void MainGameScene::BuildPages(PageMainGame* page, Transform* parent) {
     page->containHeroConstruct = PageRoot("ContainHeroConstruct", "HERO", parent, page);
-    page->containAchievement = PageRoot("ContainAchievement", "TOP RUN", parent, page);
+    page->containAchievement = BuildPageAchievement(parent, page);
     page->containShopItem = PageRoot("ContainShopItem", "SHOP", parent, page);
-    page->containHighScore = PageRoot("ContainHighScore", "NEW HIGH SCORE", parent, page);
+    page->containHighScore = BuildPageHighScore(parent);
     page->containOpenBox = PageRoot("ContainOpenBox", "MYSTERY BOX", parent, page);
 }
 
