@@ -1,6 +1,9 @@
 #include <algorithm>
 
 #include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/core/Mathf.h"
 #include "run/TerrainInformation.h"
 #include "state/Modules.h"
 #include "tests/track/TrackFixture.h"
@@ -284,6 +287,43 @@ TEST_F(TerrainStreamTest, SpeedStopsAtItsMaximum) {
     stream->UpdateSpeedMap();
     EXPECT_FLOAT_EQ(Modules::speedGame, Modules::maxSpeedGame);
     EXPECT_FALSE(stream->IsInvoking("UpdateSpeedMap"));
+}
+
+TEST_F(TerrainStreamTest, PassingTheLastFriendShowsTheMarkerAndHidesThePanel) {
+    auto specs = Lettered(6);
+    FillPool(MakePool(specs, {Codes(specs)}));
+    TerrainController* stream = MakeStream({0}, {});
+    GameObject* marker = GameObject::Create("EffectAvatar");
+    marker->SetActive(false);
+    GameObject::Create("Avatar", marker->transform())->AddComponent<Image>();
+    GameObject::Create("TextHighScore", marker->transform())->AddComponent<Text>();
+    stream->effectAvatar = marker;
+    stream->containEffectAvatar = GameObject::Create("Markers");
+    GameObject* panel = GameObject::Create("PanelHighScore");
+    GameObject::Create("Avatar", panel->transform())->AddComponent<Image>();
+    auto* label = GameObject::Create("TextHighScore", panel->transform())->AddComponent<Text>();
+    label->text = "ANNA";
+    Modules::panelHighScoreNow = panel;
+    Modules::textHighScore = label;
+    Modules::totalScoreNow = 20.0f;
+    Modules::fbHighScore = {20.0f};
+    Modules::fbNameEnemy = {"Anna"};
+    Modules::fbAvatarEnemy = {"Null"};
+    stream->ResetTerrain();
+    Modules::statusGame = StatusGame::play;
+    Modules::speedGame = 1.0f;
+    Frames(60);
+    EXPECT_EQ(label->text, std::to_string(Mathf::RoundToInt(20.0f - Modules::scorePlayer)));
+    label->text = "ANNA";
+    Modules::scorePlayer = 20.0f;
+    Frames(1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(Modules::fbHighScore.empty() && Modules::fbNameEnemy.empty() && Modules::fbAvatarEnemy.empty());
+    ASSERT_EQ(stream->containEffectAvatar->transform()->childCount(), 1);
+    Transform* shown = stream->containEffectAvatar->transform()->GetChild(0);
+    EXPECT_EQ(shown->Find("TextHighScore")->gameObject()->GetComponent<Text>()->text, "ANNA");
+    Frames(70);  // the marker lives one second
+    EXPECT_EQ(stream->containEffectAvatar->transform()->childCount(), 0);
 }
 
 TEST(TerrainScoreText, PadsToSevenDigitsRoundingHalvesToEven) {
