@@ -87,7 +87,7 @@ GameObject* TabContainer(const char* name, Transform* board, Ref<Text>& heading)
     return container;
 }
 
-struct TabSpec {
+struct TabButton {
     const char* button;
     const char* icon;
     float x;
@@ -97,7 +97,7 @@ struct TabSpec {
 };
 
 void BuildTabs(PageAchievement* page, Transform* r) {
-    const TabSpec tabs[] = {
+    const TabButton tabs[] = {
         {"ButtonTopFacebook", "hero", -165.0f, &PageAchievement::ButtonTopFacebookClick, &PageAchievement::tabFriend,
          &PageAchievement::textTopFriendA},
         {"ButtonTopCountry", "flag", -55.0f, &PageAchievement::ButtonTopCountryClick, &PageAchievement::tabCountry,
@@ -107,7 +107,7 @@ void BuildTabs(PageAchievement* page, Transform* r) {
         {"ButtonTopMultiplayer", "trophy", 165.0f, &PageAchievement::ButtonTopMultiplayerClick,
          &PageAchievement::tabMultiplayer, &PageAchievement::textTopMultiplayerA},
     };
-    for (const TabSpec& t : tabs) {
+    for (const TabButton& t : tabs) {
         Button* button = UiKit::IconButton(t.button, r, t.icon, kTop, {t.x, -318.0f}, {104.0f, 64.0f},
                                            page->colorTabOff, Call(page, t.click));
         page->*t.light = button->gameObject()->GetComponent<Image>();
