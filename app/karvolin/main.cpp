@@ -12,6 +12,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,8 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "run/HeroController.h"
+#include "state/Modules.h"
 #include "state/ModulesDump.h"
 #include "state/StartupLoad.h"
 
@@ -144,6 +147,11 @@ int Run(const kv::GameOptions& options) {
         if (!systems.ok(&error)) return Fail(error);
         kv::GameDump::AddSection("modules", [] { return kv::ModulesToJson(); });
         kv::GameDump::AddSection("ui", [] { return kv::DumpUi(); });
+        kv::GameDump::AddSection("hero", [] {
+            const kv::GameObject* hero = kv::Modules::mainCharacter.get();
+            const auto* controller = hero ? hero->GetComponent<kv::HeroController>() : nullptr;
+            return controller ? controller->DumpHero() : nlohmann::json(nullptr);
+        });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
         kv::RegisterGameScenes();
