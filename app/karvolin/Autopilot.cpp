@@ -1,0 +1,229 @@
+#include "app/karvolin/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "state/Modules.h"
+
+namespace kv {
+
+namespace {
+
+constexpr unsigned kSolid = Layers::Mask(Layers::Barrier) | Layers::Mask(Layers::Terrain);
+constexpr unsigned kPickups = ~(kSolid | Layers::Mask(Layers::Hero));
+constexpr float kNone = std::numeric_limits<float>::infinity();
+
+// Ray heights above the hero's feet: two under a jumpable barrier's top, two through the body, one
+// just above the head (what must be rolled under) and one over it.
+constexpr float kHeights[] = {0.3f, 0.8f, 1.5f, 2.0f, 2.6f, 4.2f};
+constexpr int kBodyRay = 2;
+constexpr int kHeadRay = 3;
+constexpr int kOverheadRay = 4;
+// Hits this far behind the nearest front belong to the same barrier.
+constexpr float kBarrierDepth = 1.5f;
+constexpr float kRayStart = 0.5f;  // in front of the hero's own volume
+constexpr float kPickupSteps[] = {6.0f, 14.0f, 22.0f, 30.0f};
+constexpr float kPickupRadius = 2.5f;
+constexpr float kSettledOffset = 0.4f;  // off a lane centre by more is still changing lane
+constexpr float kSpeedSmoothing = 0.1f;
+constexpr float kMinSpeed = 4.0f;
+
+bool Running(StatusGame s) { return s == StatusGame::play; }
+
+}  // namespace
+
+Autopilot::Autopilot() { overlaps_.reserve(32); }
+
+void Autopilot::BeginFrame() {
+    const float dt = Time::deltaTime;
+    TrackRun(dt);
+    if (dt > 0.0f && Running(Modules::statusGame) && Modules::mainCharacter) Play(dt);
+}
+
+// ---- the report ---------------------------------------------------------------------------------
+
+void Autopilot::TrackRun(float dt) {
+    const StatusGame s = Modules::statusGame;
+    const bool over = s == StatusGame::over;
+    if (over && !wasOver_) {
+        ++crashes_;
+        crashed_ = true;
+    }
+    wasOver_ = over;
+    if (!crashed_ && (s == StatusGame::play || s == StatusGame::flyScene || s == StatusGame::bonusEffect))
+        survived_ += dt;
+    if (s != StatusGame::menu) {
+        coins_ = Modules::coinPlayer;
+        score_ = Modules::scorePlayer;
+    }
+}
+
+nlohmann::json Autopilot::DumpBot() const {
+    return {{"secondsSurvived", survived_}, {"crashes", crashes_}, {"coins", coins_}, {"score", score_}};
+}
+
+// ---- looking ahead ------------------------------------------------------------------------------
+
+void Autopilot::Play(float dt) {
+    cooldown_ = std::max(0.0f, cooldown_ - dt);
+    const Vector3 feet = Modules::mainCharacter->transform()->position();
+    Survey(feet, dt);
+    if (cooldown_ > 0.0f) return;
+    const float x = feet.x / laneWidth;
+    const int lane = std::clamp(static_cast<int>(std::lround(x)), -1, 1);
+    if (std::fabs(feet.x - static_cast<float>(lane) * laneWidth) > kSettledOffset) return;
+    if (!Decide(lane, Grounded(feet))) SeekPickup(lane);
+}
+
+void Autopilot::Survey(const Vector3& feet, float dt) {
+    for (int lane = -1; lane <= 1; ++lane) {
+        SurveyLane(lane, feet, dt);
+        SurveyPickups(lane, feet);
+    }
+}
+
+void Autopilot::SurveyLane(int lane, const Vector3& feet, float dt) {
+    Lane& l = lanes_[static_cast<size_t>(lane + 1)];
+    const float x = static_cast<float>(lane) * laneWidth;
+    float distance[std::size(kHeights)];
+    float nearest = kNone;
+    Collider* front = nullptr;
+    for (size_t i = 0; i < std::size(kHeights); ++i) {
+        RaycastHit hit;
+        const Vector3 origin{x, feet.y + kHeights[i], feet.z + kRayStart};
+        const bool seen = Physics::Raycast(origin, {0, 0, 1}, &hit, lookAhead, kSolid, false);
+        distance[i] = seen ? hit.distance : kNone;
+        if (seen && hit.distance < nearest) {
+            nearest = hit.distance;
+            front = hit.collider;
+        }
+    }
+    if (!front) {
+        l.kind = Kind::clear;
+        l.nearest = nullptr;
+        return;
+    }
+    auto near = [&](int i) { return distance[i] <= nearest + kBarrierDepth; };
+    const bool low = near(0) || near(1);
+    const bool body = near(kBodyRay) || near(kHeadRay);
+    l.kind = low && !body                   ? Kind::low
+             : !low && (body || near(kOverheadRay)) ? Kind::overhead
+             : low                          ? Kind::wall
+                                            : Kind::clear;
+    if (l.nearest.get() == front && l.lastDistance > nearest) {
+        const float measured = (l.lastDistance - nearest) / dt;
+        l.speed += (measured - l.speed) * kSpeedSmoothing;
+        trackSpeed_ += (measured - trackSpeed_) * kSpeedSmoothing;
+    } else if (l.nearest.get() != front) {
+        l.speed = 0.0f;
+    }
+    l.nearest = front;
+    l.lastDistance = nearest;
+    l.distance = nearest;
+}
+
+void Autopilot::SurveyPickups(int lane, const Vector3& feet) {
+    Lane& l = lanes_[static_cast<size_t>(lane + 1)];
+    l.pickup = 0.0f;
+    const float x = static_cast<float>(lane) * laneWidth;
+    for (float ahead : kPickupSteps) {
+        const int n = Physics::OverlapSphere({x, feet.y + 1.0f, feet.z + ahead}, kPickupRadius, &overlaps_, kPickups, true);
+        for (int i = 0; i < n; ++i)
+            if (overlaps_[static_cast<size_t>(i)]->isTrigger()) {
+                l.pickup = ahead;
+                return;
+            }
+    }
+}
+
+float Autopilot::ClosingSpeed(const Lane& lane) const { return std::max(kMinSpeed, std::max(lane.speed, trackSpeed_)); }
+
+float Autopilot::TimeTo(const Lane& lane) const {
+    return lane.kind == Kind::clear ? kNone : lane.distance / ClosingSpeed(lane);
+}
+
+bool Autopilot::Grounded(const Vector3& feet) const {
+    RaycastHit hit;
+    return Physics::Raycast(feet + Vector3(0, 0.5f, 0), {0, -1, 0}, &hit, 0.8f, kSolid, false);
+}
+
+// ---- choosing -----------------------------------------------------------------------------------
+
+// Nothing may stand beside the hero in the lane, and what comes must leave time to deal with it.
+bool Autopilot::SafeToEnter(int lane) const {
+    if (lane < -1 || lane > 1) return false;
+    const Vector3 feet = Modules::mainCharacter->transform()->position();
+    // Clear of the floor under the hero, so only a barrier alongside counts.
+    const Vector3 side{static_cast<float>(lane) * laneWidth, feet.y + 1.2f, feet.z};
+    if (Physics::OverlapSphere(side, 1.0f, &overlaps_, Layers::Mask(Layers::Barrier), false) > 0) return false;
+    const Lane& l = lanes_[static_cast<size_t>(lane + 1)];
+    const float need = l.kind == Kind::wall ? changeClearance : changeClearance * 0.5f;
+    return TimeTo(l) > need;
+}
+
+int Autopilot::BestEscape(int from) const {
+    int best = from;
+    float bestTime = -1.0f;
+    for (int lane : {from - 1, from + 1}) {
+        if (!SafeToEnter(lane)) continue;
+        const float t = TimeTo(lanes_[static_cast<size_t>(lane + 1)]);
+        if (t > bestTime) {
+            bestTime = t;
+            best = lane;
+        }
+    }
+    return best;
+}
+
+bool Autopilot::Decide(int lane, bool grounded) {
+    const Lane& l = lanes_[static_cast<size_t>(lane + 1)];
+    const float t = TimeTo(l);
+    switch (l.kind) {
+        case Kind::wall:
+            if (t > dodgeHorizon) return false;
+            if (const int to = BestEscape(lane); to != lane) {
+                Swipe(to < lane ? Gesture::SwipeLeft : Gesture::SwipeRight);
+                return true;
+            }
+            // Boxed in: up and over is the last way out.
+            if (t < jumpLead && grounded) Swipe(Gesture::SwipeUp);
+            return true;
+        case Kind::low:
+            if (t > jumpLead) return false;
+            if (grounded) Swipe(Gesture::SwipeUp);
+            return true;
+        case Kind::overhead:
+            if (t > rollLead) return false;
+            Swipe(Gesture::SwipeDown);
+            return true;
+        case Kind::clear: return false;
+    }
+    return false;
+}
+
+bool Autopilot::SeekPickup(int lane) {
+    if (lanes_[static_cast<size_t>(lane + 1)].pickup > 0.0f) return false;
+    for (int to : {lane - 1, lane + 1}) {
+        if (to < -1 || to > 1 || lanes_[static_cast<size_t>(to + 1)].pickup <= 0.0f) continue;
+        const Lane& l = lanes_[static_cast<size_t>(to + 1)];
+        if (!SafeToEnter(to) || TimeTo(l) < dodgeHorizon * 1.5f) continue;
+        Swipe(to < lane ? Gesture::SwipeLeft : Gesture::SwipeRight);
+        return true;
+    }
+    return false;
+}
+
+void Autopilot::Swipe(Gesture gesture) {
+    Input::InjectGesture(gesture);
+    cooldown_ = swipeCooldown;
+}
+
+}  // namespace kv

@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+
+namespace kv {
+
+class Collider;
+
+// A player made of scene queries: each frame of a run it looks down the three lanes with ray
+// casts on the barrier and terrain layers and sphere overlaps for pickups, and swipes through
+// Input like a finger would: away from what cannot be passed, over what is low, under what hangs
+// high, and towards coins when the way there is clear. It sees only what the queries show plus
+// the hero's position; the run's state is read for the report alone.
+class Autopilot final : public EngineSystem {
+public:
+    Autopilot();
+
+    // Tuning, in world units and seconds.
+    float laneWidth = 5.0f;
+    float lookAhead = 60.0f;
+    float jumpLead = 0.32f;        // seconds before a low barrier to leave the ground
+    float rollLead = 0.3f;         // seconds before an overhead barrier to roll
+    float dodgeHorizon = 1.3f;     // seconds ahead a blocked lane is left
+    float changeClearance = 0.8f;  // seconds a lane must be free to move into it
+    float swipeCooldown = 0.18f;
+
+    void BeginFrame() override;
+    // Seconds survived until the first crash, crashes, coins and score.
+    nlohmann::json DumpBot() const;
+
+private:
+    enum class Kind { clear, low, overhead, wall };
+    struct Lane {
+        Kind kind = Kind::clear;
+        float distance = 0.0f;    // to the front of the nearest barrier
+        float pickup = 0.0f;      // to the nearest pickup, 0 when none is seen
+        Ref<Collider> nearest;    // the barrier measured last frame, for its closing speed
+        float lastDistance = 0.0f;
+        float speed = 0.0f;
+    };
+
+    void TrackRun(float dt);
+    void Play(float dt);
+    void Survey(const Vector3& feet, float dt);
+    void SurveyLane(int lane, const Vector3& feet, float dt);
+    void SurveyPickups(int lane, const Vector3& feet);
+    float ClosingSpeed(const Lane& lane) const;
+    float TimeTo(const Lane& lane) const;
+    bool Grounded(const Vector3& feet) const;
+    bool SafeToEnter(int lane) const;
+    int BestEscape(int from) const;
+    bool Decide(int lane, bool grounded);
+    bool SeekPickup(int lane);
+    void Swipe(Gesture gesture);
+
+    std::array<Lane, 3> lanes_{};
+    mutable std::vector<Collider*> overlaps_;  // scratch for the overlap queries
+    float trackSpeed_ = 12.0f;  // closing speed of the track, measured as barriers come nearer
+    float cooldown_ = 0.0f;
+    bool wasOver_ = false;
+    bool crashed_ = false;
+    float survived_ = 0.0f;
+    int crashes_ = 0;
+    int coins_ = 0;
+    float score_ = 0.0f;
+};
+
+}  // namespace kv

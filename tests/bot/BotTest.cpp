@@ -1,0 +1,262 @@
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/karvolin/Autopilot.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/store/PreferenceStore.h"
+#include "run/HeroController.h"
+#include "state/Modules.h"
+#include "state/SaveLoadData.h"
+#include "tests/store/TempFolder.h"
+
+namespace kv::test {
+namespace {
+
+// Turns swipes into hero commands, as the main page does during a run.
+class SwipeRouter final : public Component {
+    KV_COMPONENT(SwipeRouter)
+public:
+    Ref<HeroController> hero;
+    void Update() override {
+        if (Input::GetGesture(Gesture::SwipeLeft)) hero->MoveLeft(true);
+        if (Input::GetGesture(Gesture::SwipeRight)) hero->MoveRight(true);
+        if (Input::GetGesture(Gesture::SwipeUp)) hero->MoveUp(true);
+        if (Input::GetGesture(Gesture::SwipeDown)) hero->MoveDown(true);
+    }
+};
+
+// The track comes towards the hero, who never travels forward.
+class TrackMover final : public Component {
+    KV_COMPONENT(TrackMover)
+public:
+    float speed = 12.0f;
+    void Update() override { transform()->Translate({0, 0, -speed * Time::deltaTime}, Space::World); }
+};
+
+std::shared_ptr<AnimationClip> Clip(const char* name, float length, WrapMode mode = WrapMode::Once) {
+    auto clip = std::make_shared<AnimationClip>(name);
+    clip->Position("Body", 0.0f, {0, 1, 0}).Position("Body", length, {0, 1, 0});
+    clip->SetWrapMode(mode);
+    return clip;
+}
+
+class Bot : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        Debug::SetEcho(false);
+        Time::Reset();
+        Input::Reset();
+        Modules::ResetToDefaults();
+        SaveLoadData::ResetKey();
+        PreferenceStore::OpenShared(folder.path());
+        Modules::gameGuide = "NO";
+        engine = std::make_unique<Engine>(EngineConfig{true, 7});
+        physics = std::make_unique<PhysicsWorld>();
+        animation = std::make_unique<AnimationSystem>();
+        engine->AddSystem(&input);
+        engine->AddSystem(&bot);
+
+        GameObject* floor = GameObject::Create("Floor");
+        floor->SetLayer(Layers::Terrain);
+        floor->transform()->SetPosition({0, -0.5f, 50});
+        floor->AddComponent<BoxCollider>()->SetSize({60, 1, 300});
+        track = GameObject::Create("Track");
+        BuildHero();
+        track->AddComponent<TrackMover>();
+    }
+
+    void TearDown() override {
+        engine->RemoveSystem(&bot);
+        engine->RemoveSystem(&input);
+        animation.reset();
+        physics.reset();
+        engine.reset();
+        Input::Reset();
+        Modules::ResetToDefaults();
+    }
+
+    void BuildHero() {
+        GameObject* root = GameObject::Create("Hero");
+        root->SetActive(false);
+        root->SetLayer(Layers::Hero);
+        root->transform()->SetPosition({0, 0.05f, 0});
+        GameObject::Create("Body", root->transform())->transform()->SetLocalPosition({0, 1, 0});
+        GameObject* volume = GameObject::Create("Collider", root->transform());
+        volume->SetLayer(Layers::Hero);
+        volume->transform()->SetLocalPosition({0, 1, 0});
+        auto* capsule = volume->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.42f);
+        capsule->SetHeight(2.0f);
+        GameObject* feet = GameObject::Create("PointCheckRay", root->transform());
+        feet->transform()->SetLocalPosition({0, 0.2f, 0});
+        root->AddComponent<Rigidbody>()->SetFreezeRotation(true);
+        auto* anim = root->AddComponent<Animation>();
+        anim->SetPlayAutomatically(false);
+        for (const auto& c : {Clip("run", 0.6f, WrapMode::Loop), Clip("jump", 1.0f), Clip("roll", 1.0f), Clip("left", 0.4f),
+                              Clip("right", 0.4f), Clip("fall", 0.5f)})
+            anim->AddClip(c);
+        hero = root->AddComponent<HeroController>();
+        hero->aniHero = anim;
+        hero->myCollider = volume;
+        hero->pointCheckRay = feet;
+        hero->aniRunNormal = "run";
+        hero->aniJumpNormal = {"jump"};
+        hero->aniDownNormal = {"roll"};
+        hero->aniLeftNormal = "left";
+        hero->aniRightNormal = "right";
+        hero->aniFallNormal = "fall";
+        hero->speedMoveLeftRight = 11.0f;
+        hero->speedMoveBack = 8.0f;
+        hero->speedJumpNormal = 9.0f;
+        root->AddComponent<SwipeRouter>()->hero = hero;
+        root->SetActive(true);
+        Modules::mainCharacter = root;
+    }
+
+    // Waits for the hero to land, then starts the run.
+    void Land() {
+        engine->RunFrames(20, kFrame);
+        Modules::statusGame = StatusGame::play;
+        hero->ReStart();
+        engine->RunFrames(5, kFrame);
+    }
+
+    GameObject* Barrier(const Vector3& at, const Vector3& size) {
+        GameObject* b = GameObject::Create("Barrier", track->transform());
+        b->SetLayer(Layers::Barrier);
+        b->transform()->SetPosition(at);
+        b->AddComponent<BoxCollider>()->SetSize(size);
+        return b;
+    }
+
+    void Coin(const Vector3& at) {
+        GameObject* c = GameObject::Create("Coin", track->transform());
+        c->transform()->SetPosition(at);
+        auto* sphere = c->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.5f);
+        sphere->SetTrigger(true);
+    }
+
+    void CoinLine(float x) {
+        for (float z = 20.0f; z <= 50.0f; z += 3.0f) Coin({x, 1.0f, z});
+    }
+
+    // Runs until the front of `barrier` reaches the hero; what `check` saw on the way.
+    template <class Check>
+    void RunPast(GameObject* barrier, float halfDepth, Check check) {
+        for (int i = 0; i < 600 && barrier->transform()->position().z + halfDepth > 0.0f; ++i) {
+            engine->Frame(kFrame);
+            check();
+        }
+        ASSERT_LE(barrier->transform()->position().z + halfDepth, 0.0f) << "the barrier never came";
+    }
+
+    float X() const { return hero->transform()->position().x; }
+    float Feet() const { return hero->transform()->position().y; }
+
+    TempFolder folder;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AnimationSystem> animation;
+    InputSystem input;
+    Autopilot bot;
+    HeroController* hero = nullptr;
+    GameObject* track = nullptr;
+};
+
+TEST_F(Bot, ChangesLaneBeforeAWall) {
+    Land();
+    GameObject* wall = Barrier({0, 2.2f, 40}, {4.2f, 4.4f, 0.6f});
+    float xAtWall = 0.0f;
+    RunPast(wall, 0.3f, [&] { xAtWall = X(); });
+    EXPECT_GT(std::fabs(xAtWall), 4.5f) << "the hero is in a side lane when the wall arrives";
+    EXPECT_LT(std::fabs(xAtWall), 5.5f);
+}
+
+TEST_F(Bot, ChangesToTheFreeSideWhenOneSideIsBlockedToo) {
+    Land();
+    GameObject* wall = Barrier({0, 2.2f, 40}, {4.2f, 4.4f, 0.6f});
+    Barrier({-5, 2.2f, 45}, {4.2f, 4.4f, 20.0f});
+    float xAtWall = 0.0f;
+    RunPast(wall, 0.3f, [&] { xAtWall = X(); });
+    EXPECT_NEAR(xAtWall, 5.0f, 0.5f);
+}
+
+TEST_F(Bot, JumpsALowBarrier) {
+    Land();
+    GameObject* low = Barrier({0, 0.65f, 40}, {4.0f, 1.3f, 0.5f});
+    float lowest = 100.0f;
+    bool jumped = false;
+    RunPast(low, 0.25f, [&] { jumped |= Feet() > 0.5f; });
+    // Over the top while the barrier passes under.
+    for (int i = 0; i < 600 && low->transform()->position().z > -0.25f; ++i) {
+        lowest = std::min(lowest, Feet());
+        engine->Frame(kFrame);
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_GT(lowest, 1.3f);
+    EXPECT_NEAR(X(), 0.0f, 0.1f) << "no lane change for a barrier that can be jumped";
+}
+
+TEST_F(Bot, RollsUnderAHighBarrier) {
+    Land();
+    GameObject* high = Barrier({0, 3.3f, 40}, {4.0f, 1.8f, 0.4f});
+    bool rollingAtIt = false;
+    RunPast(high, 0.2f, [&] { rollingAtIt = hero->isDown; });
+    EXPECT_TRUE(rollingAtIt);
+    EXPECT_LT(Feet(), 0.5f);
+    EXPECT_NEAR(X(), 0.0f, 0.1f);
+}
+
+TEST_F(Bot, TakesCoinsInTheNextLaneWhenTheWayIsClear) {
+    Land();
+    CoinLine(5.0f);
+    engine->RunFrames(60, kFrame);
+    EXPECT_NEAR(X(), 5.0f, 0.1f);
+}
+
+TEST_F(Bot, LeavesCoinsBehindAWall) {
+    Land();
+    CoinLine(5.0f);
+    Barrier({5.0f, 2.2f, 12.0f}, {4.2f, 4.4f, 0.6f});
+    engine->RunFrames(60, kFrame);
+    EXPECT_NEAR(X(), 0.0f, 0.1f);
+}
+
+TEST_F(Bot, ReportsTimeToTheFirstCrashCrashesCoinsAndScore) {
+    Land();
+    engine->RunFrames(120, kFrame);
+    Modules::coinPlayer = 7;
+    Modules::scorePlayer = 321.0f;
+    Modules::statusGame = StatusGame::over;
+    engine->RunFrames(30, kFrame);
+    Modules::statusGame = StatusGame::play;
+    engine->RunFrames(60, kFrame);
+    Modules::statusGame = StatusGame::over;
+    engine->RunFrames(2, kFrame);
+    const nlohmann::json dump = bot.DumpBot();
+    EXPECT_NEAR(dump["secondsSurvived"].get<float>(), 125.0f / 60.0f, 2.0f / 60.0f);
+    EXPECT_EQ(dump["crashes"], 2);
+    EXPECT_EQ(dump["coins"], 7);
+    EXPECT_FLOAT_EQ(dump["score"].get<float>(), 321.0f);
+}
+
+}  // namespace
+}  // namespace kv::test
