@@ -11,6 +11,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "state/Modules.h"
 
 namespace kv {
@@ -45,7 +47,21 @@ Autopilot::Autopilot() { overlaps_.reserve(32); }
 void Autopilot::BeginFrame() {
     const float dt = Time::deltaTime;
     TrackRun(dt);
+    StartRunWhenIdle();
     if (dt > 0.0f && Running(Modules::statusGame) && Modules::mainCharacter) Play(dt);
+}
+
+// On the menus the bot does what a player does: presses play, then taps the main page.
+void Autopilot::StartRunWhenIdle() {
+    if (Modules::statusGame != StatusGame::menu || Time::unscaledTime < nextMenuTap_) return;
+    nextMenuTap_ = Time::unscaledTime + 1.0;
+    if (Button* play = Button::FindClickable("ButtonPlay")) {
+        play->Click();
+        return;
+    }
+    const Vector2 middle = Canvas::ReferenceToScreen({240.0f, 400.0f});
+    Input::InjectTouch(0, TouchPhase::Began, middle.x, middle.y);
+    Input::InjectTouch(0, TouchPhase::Ended, middle.x, middle.y);
 }
 
 // ---- the report ---------------------------------------------------------------------------------

@@ -47,6 +47,7 @@ private:
     };
 
     void TrackRun(float dt);
+    void StartRunWhenIdle();
     void Play(float dt);
     void Survey(const Vector3& feet, float dt);
     void SurveyLane(int lane, const Vector3& feet, float dt);
@@ -68,6 +69,7 @@ private:
     bool crashed_ = false;
     float survived_ = 0.0f;
     int crashes_ = 0;
+    double nextMenuTap_ = 1.0;
     int coins_ = 0;
     float score_ = 0.0f;
 };

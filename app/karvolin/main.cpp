@@ -2,6 +2,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/karvolin/Autopilot.h"
 #include "app/karvolin/GameDump.h"
 #include "app/karvolin/GameOptions.h"
 #include "app/karvolin/GameSystems.h"
@@ -157,7 +158,15 @@ int Run(const kv::GameOptions& options) {
         kv::RegisterGameScenes();
         kv::RegisterDemoScene();
         if (!kv::SceneManager::LoadSceneNow(options.scene)) return Fail("no scene named " + options.scene);
+        // The autopilot plays through the same input a player's fingers reach.
+        std::unique_ptr<kv::Autopilot> bot;
+        if (options.bot) {
+            bot = std::make_unique<kv::Autopilot>();
+            engine.AddSystem(bot.get());
+            kv::GameDump::AddSection("bot", [&bot] { return bot->DumpBot(); });
+        }
         code = window ? RunWindowed(options, engine, *window) : RunHeadless(options, engine);
+        if (bot) engine.RemoveSystem(bot.get());
         engine.DestroyAll();  // while the systems the objects leave are still there
     }
     return code;
