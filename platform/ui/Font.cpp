@@ -50,6 +50,11 @@ bool Font::HasGlyph(char32_t c) const {
     return face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(c)) != 0;
 }
 
+const Font* Font::fallback() const {
+    const Font* base = Default().get();
+    return base == this ? nullptr : base;
+}
+
 _TTF_Font* Font::AtSize(int pixelSize) const {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     if (auto it = sizes_.find(pixelSize); it != sizes_.end()) return it->second;

@@ -24,6 +24,9 @@ public:
     int faceIndex() const { return faceIndex_; }
     // Whether the face has a glyph of its own for this character (no missing-glyph box).
     bool HasGlyph(char32_t c) const;
+    // The face that draws the characters this one lacks (the default face), or null for the
+    // default face itself.
+    const Font* fallback() const;
 
     // The face at a pixel size, for the label rasteriser; null when it cannot be opened.
     _TTF_Font* AtSize(int pixelSize) const;

@@ -17,6 +17,7 @@ struct Glyph {
     char32_t c;
     int run;
     Dir dir;
+    bool fallback = false;  // drawn with the fallback face: the label's own face lacks it
 };
 
 bool IsRightToLeft(char32_t c) {
@@ -50,7 +51,7 @@ void DecodeUtf8(const std::string& s, int run, std::vector<Glyph>& out) {
         const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
         char32_t c = len == 1 ? b : b & (0x7F >> len);
         for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back({c, run, DirectionOf(c)});
+        out.push_back({c, run, DirectionOf(c), false});
         i += static_cast<size_t>(len);
     }
 }
@@ -130,6 +131,7 @@ struct LabelRasterizer::Layout {
         Dir dir = Dir::L;
         int level = 0;
         int width = 0;
+        bool fallback = false;
     };
     struct Line {
         std::vector<Piece> pieces;  // visual order, left to right
@@ -137,15 +139,20 @@ struct LabelRasterizer::Layout {
     };
 
     TTF_Font* face = nullptr;
+    TTF_Font* fallbackFace = nullptr;
+    int fallbackDrop = 0;  // pixels the fallback face draws lower so both share one baseline
     std::vector<Line> lines;
     int lineSkip = 0;
     int fontHeight = 0;
 
-    int Width(const std::string& text, Dir dir) const {
+    TTF_Font* FaceOf(const Piece& p) const { return p.fallback && fallbackFace ? fallbackFace : face; }
+
+    int Width(const Piece& p) const {
         int w = 0, h = 0;
-        if (text.empty()) return 0;
-        PrepareFace(face, text, dir);
-        TTF_SizeUTF8(face, text.c_str(), &w, &h);
+        if (p.text.empty()) return 0;
+        TTF_Font* f = FaceOf(p);
+        PrepareFace(f, p.text, p.dir);
+        TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
         return w;
     }
 
@@ -159,13 +166,14 @@ struct LabelRasterizer::Layout {
     std::vector<Piece> Pieces(const std::vector<Glyph>& g, size_t from, size_t to, Dir paragraph) const {
         std::vector<Piece> pieces;
         for (size_t i = from; i < to; ++i) {
-            if (pieces.empty() || pieces.back().run != g[i].run || pieces.back().dir != g[i].dir) {
+            const Piece* last = pieces.empty() ? nullptr : &pieces.back();
+            if (!last || last->run != g[i].run || last->dir != g[i].dir || last->fallback != g[i].fallback) {
                 const int level = g[i].dir == Dir::R ? 1 : paragraph == Dir::R ? 2 : 0;
-                pieces.push_back({"", g[i].run, g[i].dir, level, 0});
+                pieces.push_back({"", g[i].run, g[i].dir, level, 0, g[i].fallback});
             }
             EncodeUtf8(g[i].c, pieces.back().text);
         }
-        for (Piece& p : pieces) p.width = Width(p.text, p.dir);
+        for (Piece& p : pieces) p.width = Width(p);
         return pieces;
     }
 
@@ -241,6 +249,18 @@ struct LabelRasterizer::Layout {
     int BlockHeight() const {
         return lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * lineSkip + fontHeight;
     }
+
+    // Opens the faces at a size; false when the label's own face cannot be opened.
+    bool Open(const Font& font, const Settings& settings) {
+        face = font.AtSize(settings.pixelSize);
+        if (!face) return false;
+        fontHeight = TTF_FontHeight(face);
+        lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(face) * settings.lineSpacing));
+        const Font* fallback = font.fallback();
+        fallbackFace = fallback ? fallback->AtSize(settings.pixelSize) : nullptr;
+        if (fallbackFace) fallbackDrop = TTF_FontAscent(face) - TTF_FontAscent(fallbackFace);
+        return true;
+    }
 };
 
 LabelRasterizer::LabelRasterizer(const Font& font, const Settings& settings) : font_(font), settings_(settings) {}
@@ -249,10 +269,20 @@ LabelRasterizer::~LabelRasterizer() = default;
 
 namespace {
 
-std::vector<Glyph> GlyphsOf(const std::vector<RichText::Run>& runs, Dir* paragraph) {
+// Characters the face lacks but the fallback has (a Latin name or "+" in an Arabic label) are
+// drawn with the fallback instead of as missing-glyph boxes.
+void MarkFallbacks(std::vector<Glyph>& glyphs, const Font& font) {
+    const Font* fallback = font.fallback();
+    if (!fallback) return;
+    for (Glyph& g : glyphs)
+        g.fallback = g.c >= 0x20 && !font.HasGlyph(g.c) && fallback->HasGlyph(g.c);
+}
+
+std::vector<Glyph> GlyphsOf(const std::vector<RichText::Run>& runs, const Font& font, Dir* paragraph) {
     std::vector<Glyph> glyphs;
     for (size_t r = 0; r < runs.size(); ++r) DecodeUtf8(runs[r].text, static_cast<int>(r), glyphs);
     glyphs.erase(std::remove_if(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.c == '\r'; }), glyphs.end());
+    MarkFallbacks(glyphs, font);
     *paragraph = ParagraphDirection(glyphs);
     ResolveNeutrals(glyphs, *paragraph);
     return glyphs;
@@ -288,12 +318,9 @@ SDL_Color ToSdl(const Color& c) {
 
 LabelRasterizer::Extent LabelRasterizer::Measure(const std::vector<RichText::Run>& runs) {
     Layout layout;
-    layout.face = font_.AtSize(settings_.pixelSize);
-    if (!layout.face) return {};
-    layout.fontHeight = TTF_FontHeight(layout.face);
-    layout.lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(layout.face) * settings_.lineSpacing));
+    if (!layout.Open(font_, settings_)) return {};
     Dir paragraph = Dir::L;
-    const std::vector<Glyph> glyphs = GlyphsOf(runs, &paragraph);
+    const std::vector<Glyph> glyphs = GlyphsOf(runs, font_, &paragraph);
     layout.Build(glyphs, paragraph, settings_.wrapWidth);
     return {layout.BlockWidth(), layout.BlockHeight(), static_cast<int>(layout.lines.size())};
 }
@@ -301,12 +328,9 @@ LabelRasterizer::Extent LabelRasterizer::Measure(const std::vector<RichText::Run
 std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichText::Run>& runs) {
     auto bitmap = std::make_shared<LabelBitmap>();
     Layout layout;
-    layout.face = font_.AtSize(settings_.pixelSize);
-    if (!layout.face) return bitmap;
-    layout.fontHeight = TTF_FontHeight(layout.face);
-    layout.lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(layout.face) * settings_.lineSpacing));
+    if (!layout.Open(font_, settings_)) return bitmap;
     Dir paragraph = Dir::L;
-    const std::vector<Glyph> glyphs = GlyphsOf(runs, &paragraph);
+    const std::vector<Glyph> glyphs = GlyphsOf(runs, font_, &paragraph);
     layout.Build(glyphs, paragraph, settings_.wrapWidth);
 
     bitmap->width = layout.BlockWidth();
@@ -322,13 +346,14 @@ std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichTe
         int x = align == Align::Left ? 0 : align == Align::Center ? slack / 2 : slack;
         const int y = static_cast<int>(i) * layout.lineSkip;
         for (const Layout::Piece& piece : line.pieces) {
-            PrepareFace(layout.face, piece.text, piece.dir);
-            SDL_Surface* raw = TTF_RenderUTF8_Blended(layout.face, piece.text.c_str(), ToSdl(runs[static_cast<size_t>(piece.run)].color));
+            TTF_Font* face = layout.FaceOf(piece);
+            PrepareFace(face, piece.text, piece.dir);
+            SDL_Surface* raw = TTF_RenderUTF8_Blended(face, piece.text.c_str(), ToSdl(runs[static_cast<size_t>(piece.run)].color));
             if (raw) {
                 SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(raw);
                 if (surface) {
-                    BlitOver(surface, x, y, *bitmap);
+                    BlitOver(surface, x, y + (face == layout.face ? 0 : layout.fallbackDrop), *bitmap);
                     SDL_FreeSurface(surface);
                 }
             }
