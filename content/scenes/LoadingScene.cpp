@@ -1,6 +1,8 @@
 #include "content/scenes/LoadingScene.h"
 
+#include "content/heroes/HeroCatalog.h"
 #include "content/scenes/SceneBackdrop.h"
+#include "content/scenes/TrackContent.h"
 #include "content/sounds/SoundBank.h"
 #include "content/ui/IconPainter.h"
 #include "content/ui/UiKit.h"
@@ -108,6 +110,8 @@ void LoadingScene::Build(const std::string& nextScene) {
     controller->nameSceneLoad = nextScene;
     controller->poolTerrains = Pool("PoolTerrains");
     controller->poolOthers = Pool("PoolOthers");
+    TrackContent::FillPools(controller->poolTerrains.get(), controller->poolOthers.get());
+    HeroCatalog::Register();
     controller->imgProgress = bar;
     controller->effectPanel = effect;
     loader->SetActive(true);

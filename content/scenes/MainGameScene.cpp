@@ -2,15 +2,11 @@
 
 #include "content/pages/AchievementPage.h"
 #include "content/pages/HighScorePage.h"
+#include "content/scenes/MainGameWorld.h"
 #include "content/ui/LiveCounter.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
@@ -81,22 +77,10 @@ GameObject* ProgressPill(const char* name, const char* icon, const char* textNam
 }  // namespace
 
 void MainGameScene::Build(bool tournament) {
-    GameObject* rig = GameObject::Create("ParentCam");
-    GameObject* cameraObject = GameObject::Create("MainCamera", rig->transform());
-    cameraObject->SetActive(false);
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->clearFlags = CameraClear::SolidColor;
-    camera->backgroundColor = Rgba(120, 190, 250);
-    cameraObject->transform()->SetLocalPosition({0.0f, 4.5f, -7.0f});
-    cameraObject->transform()->SetLocalEulerAngles({16.0f, 0.0f, 0.0f});
-    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
-
-    auto* page = cameraObject->AddComponent<PageMainGame>();
-    page->parentCam = rig;
+    GameObject* cameraObject = MainGameWorld::BuildCamera();
+    auto* page = cameraObject->GetComponent<PageMainGame>();
     page->_isTournament = tournament;
-    page->pointStartEnemyLeft = {-1.2f, 0.0f, -6.0f};
-    page->pointStartEnemyRight = {1.2f, 0.0f, -6.0f};
-    page->pointPoliceCar = {-3.5f, 0.0f, -4.0f};
+    MainGameWorld::BuildTemplates(page);
 
     Transform* canvas = UiKit::Canvas("CanvasMainGame", 0)->transform();
     GameObject* main = UiKit::Root("ContainMainGame", canvas);
@@ -271,13 +255,6 @@ void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {
     UiKit::Icon("Icon", buy->transform(), "rocket", kCentre, {0.0f, 8.0f}, {56.0f, 56.0f}, Palette::ink);
     UiKit::Label("Number", buy->transform(), kBottomRight, {-16.0f, 16.0f}, {36.0f, 28.0f}, 22);
     page->panelShowBuyItems = Hidden(buy);
-
-    GameObject* car = GameObject::Create("PoliceCar");
-    car->AddComponent<MeshRenderer>(MeshBuilder::RoundedBox({1.8f, 1.2f, 4.0f}, 0.3f), Material::Create(Rgba(40, 60, 160)));
-    page->policeCar = Hidden(car);
-    GameObject* chaser = GameObject::Create("EnemyLeft");
-    chaser->AddComponent<MeshRenderer>(MeshBuilder::RoundedBox({0.7f, 1.8f, 0.5f}, 0.2f), Material::Create(Rgba(30, 40, 90)));
-    page->enemyLeft = Hidden(chaser);
 }
 
 }  // namespace kv

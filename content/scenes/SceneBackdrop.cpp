@@ -1,8 +1,8 @@
 #include "content/scenes/SceneBackdrop.h"
 
+#include "content/scenes/SceneLook.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,14 +16,12 @@ constexpr float kTrackLength = 200.0f;
 GameObject* SceneBackdrop::Build() {
     GameObject* camera = GameObject::Create("Camera");
     auto* cam = camera->AddComponent<Camera>();
-    cam->clearFlags = CameraClear::SolidColor;
-    cam->backgroundColor = Rgba(120, 190, 250);
+    cam->fieldOfView = 62.0f;
     camera->transform()->SetPosition({0.0f, 4.5f, -7.0f});
     camera->transform()->SetEulerAngles({16.0f, 0.0f, 0.0f});
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->AddComponent<Light>();
-    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    SceneLook::Apply();
+    SceneLook::AddSun();
 
     GameObject* ground = GameObject::Create("Ground");
     ground->AddComponent<MeshRenderer>(MeshBuilder::Plane(60.0f, kTrackLength), Material::Create(Rgba(110, 180, 90)));

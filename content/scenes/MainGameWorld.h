@@ -1,0 +1,18 @@
+#pragma once
+
+namespace kv {
+
+class GameObject;
+class PageMainGame;
+
+// The 3D world of the main game scene: the camera rig "ParentCam" with the main camera (main
+// page, terrain stream, menu move and follow, fog holder), the sun, the turning sky, the world
+// sway, and the chaser and police car templates.
+class MainGameWorld {
+public:
+    // The main camera, inactive, carrying its page: the caller wires the page, then activates it.
+    static GameObject* BuildCamera();
+    static void BuildTemplates(PageMainGame* page);
+};
+
+}  // namespace kv

@@ -1,0 +1,64 @@
+#include "content/scenes/TrackContent.h"
+
+#include <optional>
+#include <string>
+
+#include "content/track/TrackBuilder.h"
+#include "content/track/TrackLoader.h"
+#include "platform/core/ContentPath.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "run/CreatePoolTerrains.h"
+#include "run/HighItemsController.h"
+#include "run/TerrainController.h"
+#include "state/Modules.h"
+
+namespace kv {
+namespace {
+
+constexpr int kAirCoins = 40;
+
+struct Loaded {
+    std::optional<TrackData> data;
+    TrackScenes scenes;
+};
+
+Loaded& Track() {
+    static Loaded loaded = [] {
+        Loaded l;
+        std::string error;
+        l.data = TrackLoader::Load(ContentPath("track"), &error);
+        if (!l.data) Debug::Log("Track not loaded: " + error);
+        return l;
+    }();
+    return loaded;
+}
+
+// Templates stay inactive under a root of their own that outlives every scene.
+Transform* TemplatesRoot() {
+    GameObject* root = GameObject::Create("TrackTemplates");
+    root->SetActive(false);
+    DontDestroyOnLoad(root);
+    return root->transform();
+}
+
+}  // namespace
+
+void TrackContent::FillPools(GameObject* poolTerrains, GameObject* poolOthers) {
+    Loaded& track = Track();
+    if (!track.data || poolTerrains->GetComponent<CreatePoolTerrains>()) return;
+    auto* pool = poolTerrains->AddComponent<CreatePoolTerrains>();
+    track.scenes = TrackBuilder::Build(*track.data, pool, TemplatesRoot());
+    TrackBuilder::BuildAirPools(*track.data, poolOthers->AddComponent<HighItemsController>(), kAirCoins);
+}
+
+void TrackContent::SetUpStream(TerrainController* stream) {
+    const Loaded& track = Track();
+    const bool pooled = Modules::poolTerrains && Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+    if (!track.data || !pooled) return;
+    stream->listIndexScenesNormal = track.scenes.normal;
+    stream->listIndexScenesBonus = track.scenes.bonus;
+    TrackBuilder::ApplyStreamTuning(*track.data, stream);
+}
+
+}  // namespace kv

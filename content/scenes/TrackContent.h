@@ -1,0 +1,18 @@
+#pragma once
+
+namespace kv {
+
+class GameObject;
+class TerrainController;
+
+// The authored track for the whole process: read once, its segment templates handed to the
+// terrain pool and its air pools to the object pool, both kept across scene loads.
+class TrackContent {
+public:
+    // Gives the pools their content the first time; later calls find them filled already.
+    static void FillPools(GameObject* poolTerrains, GameObject* poolOthers);
+    // The stream's scene lists and tuning; left at its defaults when the track could not be read.
+    static void SetUpStream(TerrainController* stream);
+};
+
+}  // namespace kv
