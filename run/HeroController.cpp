@@ -72,9 +72,13 @@ void HeroController::Update() {
     RunMoveHero();
     RunJumpHero();
     RunBackHero();
+    RunFlyBalloon();
     if (Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
     if (Modules::statusGame != StatusGame::play) return;
-    if (Modules::useBonus && transform()->position().y < kBonusFallDepth) return;  // the bonus road's own fall
+    if (Modules::useBonus && transform()->position().y < kBonusFallDepth) {
+        SetDownBonusRoad(0);
+        return;
+    }
     CheckLeftTrack();
 }
 
@@ -97,7 +101,14 @@ const MethodTable* HeroController::Methods() const {
                                      .Add("ReStart", &HeroController::ReStart)
                                      .Add("SetStopGame", &HeroController::SetStopGame)
                                      .Add("SetupShowMenu", &HeroController::SetupShowMenu)
-                                     .Add("HandleBackHero", &HeroController::HandleBackHero);
+                                     .Add("HandleBackHero", &HeroController::HandleBackHero)
+                                     .Add("ShowBoxSaveMe", &HeroController::ShowBoxSaveMe)
+                                     .Add("SetBackObjectFollow", &HeroController::SetBackObjectFollow)
+                                     .Add("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone)
+                                     .Add("DestroyBalloon", &HeroController::DestroyBalloon)
+                                     .Add("UpdateXPoint", &HeroController::UpdateXPoint)
+                                     .Add("AudoHideChallenge", &HeroController::AudoHideChallenge)
+                                     .Add("ResetItemUse", &HeroController::ResetItemUse);
     return &t;
 }
 
@@ -184,6 +195,7 @@ void HeroController::ReturnRunBasic() {
                 Modules::statusGame = StatusGame::play;
             } else if (mesAniRunNow == TypeAniRun::balloonUp) {
                 CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules::maxSpeedAni);
+                FlyBalloon();
             }
             return;
         case StatusGame::over:
@@ -289,33 +301,6 @@ void HeroController::SetStopGame() {
     GameObject* camera = MainCameraObject();
     if (auto* page = camera ? camera->GetComponent<PageMainGame>() : nullptr) page->ButtonStopRecord();
     CancelInvoke();
-}
-
-void HeroController::ResetItemUse() {
-    GameObject* hero = Modules::mainCharacter.get();
-    for (const char* item : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
-        Modules::RemoveModelUseItem(hero, item);
-    if (Modules::useXPoint) {
-        Modules::xPointPlayer -= Modules::numberXpoint;
-        if (Modules::textXPointPlay) Modules::textXPointPlay->text = "x" + std::to_string(Modules::xPointPlayer);
-    }
-}
-
-void HeroController::RemoveJumperItem(bool setAni) {
-    Modules::useJumper = false;
-    if (setAni) PlayOnce(aniFallJumper, TypeAniRun::fallJumper, 1.0f);
-}
-
-void HeroController::RemoveRocketItem(bool setAni) {
-    Modules::useRocket = false;
-    Modules::RemoveModelUseItem(gameObject(), "Rocket");
-    if (setAni) PlayOnce(aniFallRocket, TypeAniRun::fallRocket, 1.0f);
-}
-
-void HeroController::RemoveCableItem(bool setAni) {
-    Modules::useCable = false;
-    Modules::RemoveModelUseItem(gameObject(), "Cable");
-    if (setAni) PlayOnce(aniFallCable, TypeAniRun::fallCable, 1.0f);
 }
 
 // --- Named calls --------------------------------------------------------------------------------

@@ -14,11 +14,18 @@
 namespace kv {
 
 class Animation;
+class BackendClient;
+class BarrierInformation;
 class CameraController;
 class Collider;
+class EnemyController;
+class HighItemsController;
+class ItemInformation;
+class TerrainController;
 class Rigidbody;
 class Sprite;
 struct ContactInfo;
+enum class TypeFalling : int32_t;
 
 // Coarse state of the hero, also read by the chaser.
 enum class StatusHero : int32_t { idle, run, jump, down, left, right, fall, fallA, fallB, fallC };
@@ -142,14 +149,17 @@ public:
     int indexChallenge = -1;
     Ref<GameObject> itemCamera, skisHide, skisNow, myHotAirBalloon;
     float speedFlying = 1.0f;
-    float timeFlying = 0.0f, runTimeFlying = 0.0f;
+    float timeFlying = 8.0f, runTimeFlying = 0.0f;  // seconds at the balloon's height
     bool isFlying = false, mesFlyBalloon = false;
+    // Where the run's score is reported; without one the report fails and says so.
+    std::shared_ptr<BackendClient> backendClient;
 
     // Lifecycle.
     void Awake() override;
     void Update() override;
     void OnCollisionEnter(const ContactInfo& contact) override;
     void OnCollisionExit(const ContactInfo& contact) override;
+    void OnTriggerEnter(Collider* other) override;
 
     // Commands of the run page.
     void MoveLeft(bool checkMoreMove) override;
@@ -203,9 +213,46 @@ public:
     void SetRigibodyNormal();
     bool CheckNearGround(float heightCheck) const;
     void SetAniFalling();
+
+    // Collisions, the Save Me offer and the bonus road (HeroControllerCollide.cpp).
+    void ColliderWithBarrier(TypeFalling typeDie);
+    void ColliderObjectSlowSpeed();
+    void RebornSkis();
+    void GetCollWhenBack();
+    void SetBackObjectFollow();
+    void ShowBoxSaveMe();
+    void SendLeaderboardKillScore(int score);
+    void SetDownBonusRoad(int typeAni);
+    void CheckEffectBonusDone();
+    void DestroyBalloon();
+
+    // Power-ups and pickups (HeroControllerItems.cpp).
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    void SetLaneFollowItem(float pointItems);
+    void SetAniAddMagnet();
+    void SetAniAddRocket();
+    void SetAniAddJumper();
+    void SetAniAddCable();
+    void SetAniAddBalloon();
+    void SetAniAddBonus();
+    void RemoveSkisItem(bool setAni);
+    void RemoveMagnetItem(bool setAni);
+    void RemovePowerItem();
+    void RemoveXPointItem();
     void RemoveJumperItem(bool setAni);
     void RemoveRocketItem(bool setAni);
     void RemoveCableItem(bool setAni);
+    void SetAniRemoveSkis();
+    void SetAniRemoveMagnet();
+    void SetAniRemoveJumperRocketCable();
+    void SetAniAfterFall();
+    void RemoveProgress(TypeItems codeItem);
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void FlyBalloon();
+    void SetFallBalloon();
+    void UpdateXPoint();
+    void AudoHideChallenge();
 
     // The scenario runner's "hero" section.
     nlohmann::json DumpHero() const;
@@ -241,8 +288,43 @@ private:
     bool GuideRunning() const;
 
     // Contacts.
-    TypeCollider ClassifyContact(const ContactInfo& contact);
-    void LandOnGround();
+    TypeCollider ClassifyContact(const ContactInfo& contact, const BarrierInformation* barrier);
+    TypeCollider ClassifyByPoint(const ContactInfo& contact, const BarrierInformation* barrier) const;
+    void LandOnGround(GameObject* ground);
+    void LandFromBalloon(GameObject* ground);
+    void SideHit(TypeCollider side, const BarrierInformation* barrier);
+    void StartWallRide(TypeCollider side);
+    void HeadOnHit(const BarrierInformation* barrier);
+    void PlayCrash(TypeFalling typeDie);
+    bool TestBackBarriers();
+    void ClearAroundForBoard();
+    void RemoveBoardTimers();
+    void PickUp(ItemInformation* item, GameObject* pickup);
+    void TakeBalloon(ItemInformation* item, GameObject* pickup);
+    void ShowGate(const ItemInformation* item, GameObject* gate);
+    void RunBonusRoadTop();
+    void DropOntoBonusRoad();
+    void EnterBonusScene();
+    void ShowHeroParts(bool shown);
+    bool BackdropShown() const;
+
+    // Power-ups.
+    bool CanCallSkis() const;
+    void CallSkis();
+    void StartSkisAnimation();
+    void AttachModel(GameObject* itemTemplate, const char* name);
+    void HideSkisModel();
+    void StartFlight(TypeItems codeItem, float pointXItems);
+    void TakeXPoint();
+    void TakeScoreBooster(bool useBuy);
+    void TakeMissionItem();
+    void TakeChallengeItem();
+    void TakeBonusBox();
+    void EnterBonusRoad(float pointXItems);
+    void RunFlyBalloon();
+    void SetFlightColliderWidth(float factor);
+    void PlayFlyParticles(bool play);
+    void SetFogEffect(bool on);
 
     // Helpers.
     bool FlightActive() const;
@@ -264,8 +346,12 @@ private:
     GameObject* MainCameraObject() const;
     bool FlightTimerShown() const;
     Vector3 RayOrigin() const;
+    EnemyController* Chaser() const;
+    TerrainController* Terrain() const;
+    HighItemsController* PoolOthers() const;
 
     mutable Ref<CameraController> camera_;
+    std::vector<Collider*> overlap_;  // reused by the sphere queries
 };
 
 }  // namespace kv

@@ -49,10 +49,10 @@ void HeroController::ShowGuide(const std::string& text, float arrowAngle, bool s
 }
 
 void HeroController::UseSkis() {
-    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
+    if (onlyShowMenu > 0 || !CanCallSkis()) return;
     if (GuideRunning() && Modules::stepGuide == kStepUseSkis) FinishGuideStep();
     if (GuideRunning() && Modules::stepGuide != kStepDone) return;
-    // Calling the board itself belongs to the power-ups.
+    CallSkis();
 }
 
 // With a head start in stock the tutorial goes on to the hoverbike; without one it ends here.

@@ -7,7 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/physics/ContactInfo.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "run/CameraController.h"
@@ -30,7 +29,6 @@ constexpr float kCeilingMargin = 3.6f;
 constexpr float kRiseDivisorStep = 0.01f;
 constexpr float kRiseDivisorMax = 1.5f;
 constexpr float kFlightPitchRate = 70.0f;
-constexpr float kSameLaneDistance = 1.5f;
 
 bool StateStopsMotion() {
     return Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect;
@@ -282,12 +280,16 @@ void HeroController::RunJumpHero() {
 void HeroController::SetFallJumpHero() {
     if (handleJumpSkisWall != 0) {
         handleJumpSkisWall = 0;
+        GetCollWhenBack();
         if (!mesStartBack) HandleBackHero(0.5f);
         return;
     }
     RemoveSpeedSlow();
     if (FlightTimerShown()) return;  // the hero stays up as long as the jetpack or hoverbike lasts
-    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) return;  // the bonus road takes over
+    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
+        RunBonusRoadTop();
+        return;
+    }
     if (!HoldAtTop()) return;
     mesStartJump = false;
     checkFalling = true;
@@ -434,8 +436,14 @@ void HeroController::BackHero(float timeMore) {
 void HeroController::RunBackHero() {
     if (Modules::statusGame == StatusGame::flyScene) mesStartBack = false;
     if (!mesStartBack) return;
+    const bool struck = TestBackBarriers();
     const Vector3 p = transform()->position();
     MoveTowardsPoint({oldPointBefore.x, p.y, 0.0f}, speedBack * Time::deltaTime);
+    if (struck) {
+        mesStartBack = false;
+        listCollCheck.clear();
+        return;
+    }
     const float remaining = oldPointBefore.x - transform()->position().x;
     if (remaining * static_cast<float>(sightCheckBack) <= 0.0f) SetDoneBackHero();
 }
@@ -443,6 +451,7 @@ void HeroController::RunBackHero() {
 void HeroController::SetDoneBackHero() {
     RemoveSpeedSlow();
     mesStartBack = false;
+    listCollCheck.clear();  // each bounce tests only what was collected for it
     handleJumpSkisWall = 0;
     doneBackHero = true;
     if (StateStopsMotion() || FlightActive()) return;
@@ -457,60 +466,6 @@ void HeroController::PlaySeeSide() {
         PlayOnce(aniSideRight, TypeAniRun::seeSideRight, 1.0f);
     else
         PlayOnce(aniSideLeft, TypeAniRun::seeSideLeft, 1.0f);
-}
-
-// --- Contacts -----------------------------------------------------------------------------------
-
-void HeroController::OnCollisionEnter(const ContactInfo& contact) {
-    if (onlyShowMenu > 0) return;
-    if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::flyScene) {
-        checkEnterExitCol = contact.gameObject->id();
-        return;
-    }
-    doneJumpHero = true;
-    if (Modules::statusGame != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
-    typeCollider = ClassifyContact(contact);
-    if (FlightActive()) return;  // flights ignore contacts
-    if (typeCollider == TypeCollider::bottom && checkFalling && Modules::statusGame == StatusGame::play) LandOnGround();
-}
-
-// Which side the touch came from, in the frame of the hero's collision volume.
-TypeCollider HeroController::ClassifyContact(const ContactInfo& contact) {
-    TypeCollider side = TypeCollider::front;
-    const Transform* other = contact.gameObject->transform();
-    const Transform* hero = transform();
-    const bool sameLane = std::fabs(other->position().x - oldPointBefore.x) < kSameLaneDistance;
-    if (!contact.contacts.empty() && myCollider) {
-        const Vector3 local = myCollider->transform()->InverseTransformPoint(contact.contacts.back().point);
-        const float floor = isDown ? -0.1f : -0.4f;
-        if (local.y < floor)
-            side = TypeCollider::bottom;
-        else if (local.x < -0.05f)
-            side = sameLane ? TypeCollider::front : TypeCollider::left;
-        else if (local.x > 0.05f)
-            side = sameLane ? TypeCollider::front : TypeCollider::right;
-        else if (other->position().z < hero->position().z)
-            side = TypeCollider::bottom;
-    }
-    if (side == TypeCollider::bottom) checkEnterExitCol = contact.gameObject->id();
-    return side;
-}
-
-void HeroController::LandOnGround() {
-    HandleOnTerrain();
-    if (!isDown) SetReturnRunBasic(false);
-    AutoControlLast();
-}
-
-void HeroController::OnCollisionExit(const ContactInfo& contact) {
-    if (onlyShowMenu > 0 || Modules::statusGame != StatusGame::play) return;
-    if (!(contact.gameObject->id() == checkEnterExitCol) || mesStartMove || mesStartJump || mesStartBack) return;
-    SetRigibodyNormal();
-    AddForceHero(kAirborneForce);
-    if (isDown || CheckNearGround(kNearGroundHeight)) return;
-    checkFalling = true;
-    SetAniFalling();
-    ResetCameraFollow();
 }
 
 }  // namespace kv

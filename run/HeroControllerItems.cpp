@@ -1,0 +1,525 @@
+// What each pickup does to the run: counters, power-ups with their worn models, base animations
+// and on-screen timers, flights and their fly effect, the balloon ride, the hoverboard called from
+// stock, missions and challenge letters, and the bonus road's entry and reward box.
+#include <algorithm>
+
+#include "platform/anim/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "run/CameraController.h"
+#include "run/HeroController.h"
+#include "run/HighItemsController.h"
+#include "run/NamedCall.h"
+#include "run/PanelShowUseItem.h"
+#include "run/TerrainController.h"
+#include "state/Modules.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kIconHoverboard = 0, kIconSneaker = 1, kIconMagnet = 2, kIconJetpack = 3, kIconXPoint = 4,
+              kIconHoverbike = 5;
+constexpr float kPointTextTime = 0.3f;
+constexpr float kChallengeShowTime = 2.0f;
+constexpr float kFlightPitchRate = 70.0f;
+constexpr float kTrampolineFlySpeed = 0.75f;
+const Vector3 kBalloonCameraRaise{0.0f, 3.0f, 0.0f};
+// Reward box on the bonus road: amount by reward kind 1..4 (keys, boards, head starts, boosters).
+constexpr int kBonusBoxAmounts[] = {15, 15, 10, 7};
+
+std::shared_ptr<Sprite> Icon(int index) {
+    const auto& icons = Modules::listIconItem;
+    return static_cast<size_t>(index) < icons.size() ? icons[static_cast<size_t>(index)] : nullptr;
+}
+
+void Show(const Ref<GameObject>& go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+}  // namespace
+
+// --- Applying an item ---------------------------------------------------------------------------
+
+void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+    switch (codeItem) {
+        case TypeItems::coin:
+            Modules::coinPlayer += 1;
+            if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);
+            break;
+        case TypeItems::key: Modules::totalKey += 1; break;
+        case TypeItems::sneaker:
+            if (!Modules::usePower) {
+                AttachModel(Modules::itemShoeLeft.get(), "ShoeLeft");
+                AttachModel(Modules::itemShoeRight.get(), "ShoeRight");
+            }
+            Modules::usePower = true;
+            Modules::SetPanelShowItem(codeItem, Icon(kIconSneaker));
+            break;
+        case TypeItems::magnet:
+            if (!Modules::useMagnet) AttachModel(Modules::itemMagnet.get(), "Magnet");
+            Modules::useMagnet = true;
+            Modules::SetPanelShowItem(codeItem, Icon(kIconMagnet));
+            SetAniAddMagnet();
+            break;
+        case TypeItems::jetpack:
+        case TypeItems::trampoline:
+        case TypeItems::hoverbike: StartFlight(codeItem, pointXItems); break;
+        case TypeItems::xpoint: TakeXPoint(); break;
+        case TypeItems::hoverboard: Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard); break;
+        case TypeItems::scoreBooster: TakeScoreBooster(useBuy); break;
+        case TypeItems::headStart:
+            Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
+            break;
+        case TypeItems::mysteryBox: Modules::totalMysteryBox += 1; break;
+        case TypeItems::balloon: {
+            SetLaneFollowItem(pointXItems);
+            RemoveEffectItemFly();
+            mesStartMove = mesStartJump = mesStartBack = false;
+            doneMoveLeftRight = doneJumpHero = doneBackHero = true;
+            Modules::distanceEnemy = 2;
+            Modules::statusGame = StatusGame::flyScene;
+            SetAniAddBalloon();
+            if (CameraController* camera = MainCamera()) camera->UpdateDeltaPoint(kBalloonCameraRaise);
+            if (HighItemsController* pool = PoolOthers()) pool->ResetAllItems();
+            break;
+        }
+        case TypeItems::missions: TakeMissionItem(); break;
+        case TypeItems::challenge: TakeChallengeItem(); break;
+        case TypeItems::roadBonus: EnterBonusRoad(pointXItems); break;
+        case TypeItems::boxBonus: TakeBonusBox(); break;
+        default: break;  // gates and tunnel markers act on contact only
+    }
+}
+
+// Jetpack, hoverbike and trampoline: snap to the pickup's lane and rise to the flight height.
+void HeroController::StartFlight(TypeItems codeItem, float pointXItems) {
+    if (codeItem == TypeItems::jetpack && !Modules::useRocket) AttachModel(Modules::itemRocket.get(), "Rocket");
+    if (codeItem == TypeItems::hoverbike && !Modules::useCable) AttachModel(Modules::itemCable.get(), "Cable");
+    SetLaneFollowItem(pointXItems);
+    Modules::distanceEnemy = 2;
+    switch (codeItem) {
+        case TypeItems::jetpack:
+            Modules::useRocket = true;
+            Modules::SetPanelShowItem(codeItem, Icon(kIconJetpack));
+            CreateEffectItemFly(1.0f);
+            SetAniAddRocket();
+            break;
+        case TypeItems::hoverbike:
+            Modules::useCable = true;
+            Modules::SetPanelShowItem(codeItem, Icon(kIconHoverbike));
+            CreateEffectItemFly(1.0f);
+            SetAniAddCable();
+            break;
+        default:
+            Modules::useJumper = true;
+            // After the switch: ending a hoverbike there ends its fly effect, not this one.
+            SetAniAddJumper();
+            CreateEffectItemFly(kTrampolineFlySpeed);
+            break;
+    }
+    JumpHero();
+}
+
+void HeroController::AttachModel(GameObject* itemTemplate, const char* name) {
+    Modules::SetModelUseItem(Modules::mainCharacter.get(), codeBody, itemTemplate, name, true);
+}
+
+void HeroController::TakeXPoint() {
+    if (!Modules::useXPoint) {
+        Modules::numberXpoint = Modules::xPointPlayer;
+        Modules::xPointPlayer += Modules::numberXpoint;
+        Modules::ShowPanelEffectAddPoint(Modules::numberXpoint, Vector3(0.0f), Modules::containEffectAddPoint.get(),
+                                         kPointTextTime);
+        Invoke("UpdateXPoint", kPointTextTime);
+    }
+    Modules::useXPoint = true;
+    Modules::SetPanelShowItem(TypeItems::xpoint, Icon(kIconXPoint));
+}
+
+void HeroController::TakeScoreBooster(bool useBuy) {
+    if (!useBuy) {
+        Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
+        return;
+    }
+    Modules::xPointPlayer += 1;
+    Modules::ShowPanelEffectAddPoint(1, Vector3(0.0f), Modules::containEffectAddPoint.get(), kPointTextTime);
+    Invoke("UpdateXPoint", kPointTextTime);
+}
+
+void HeroController::TakeMissionItem() {
+    Modules::runItemMissions += 1;
+    if (Modules::runItemMissions == Modules::totalItemMissions) {
+        Modules::newMissions = false;
+        Modules::dataMissionsOld = Modules::dataMissionsUse;
+        Modules::SaveDataMissionsOld();
+        Modules::dataMissionsUse = "";
+        Modules::SaveDataMissions();
+        Show(Modules::panelMissions, false);
+        Modules::BonusMissionsChallenge(Modules::indexBonusMissions, "", Modules::totalBonusMissions, Vector3(0.0f));
+    } else if (!Modules::dataMissionsUse.empty()) {
+        NamedCall::On(MainCameraObject(), "UpdateValueMissions");
+        Show(Modules::panelMissions, true);
+    }
+}
+
+// Letters count only in order; a letter out of turn is ignored.
+void HeroController::TakeChallengeItem() {
+    auto& collected = Modules::listTextColect;
+    if (indexChallenge != static_cast<int>(collected.size())) return;
+    collected.push_back(valueChallenge);
+    if (collected.size() == Modules::listTextRequire.size()) {
+        Modules::newChallenge = false;
+        Modules::dataChallengeOld = Modules::dataChallengeUse;
+        Modules::SaveDataChallengeOld();
+        Modules::dataChallengeUse = "";
+        Modules::SaveDataChallenge();
+        Show(Modules::panelChallenge, false);
+        Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "", Modules::totalBonusChallenge, Vector3(0.0f));
+    } else if (!Modules::dataChallengeUse.empty()) {
+        NamedCall::On(MainCameraObject(), "UpdateValueChallenge");
+        Show(Modules::panelChallenge, true);
+        Invoke("AudoHideChallenge", kChallengeShowTime);
+    }
+}
+
+void HeroController::TakeBonusBox() {
+    if (!Modules::useBonus) return;
+    Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
+    const int kind = Random::Range(1, 5);
+    Modules::BonusMissionsChallenge(kind, "", kBonusBoxAmounts[kind - 1], Vector3(0.0f));
+    SetDownBonusRoad(2);
+}
+
+void HeroController::EnterBonusRoad(float pointXItems) {
+    SetLaneFollowItem(pointXItems);
+    Modules::distanceEnemy = 2;
+    Modules::useBonus = true;
+    Modules::SetAllowHoverbike(false);
+    Modules::statusGame = StatusGame::bonusEffect;
+    Modules::runAffterDownBonus = false;
+    SetAniAddBonus();
+    JumpHero();
+}
+
+void HeroController::SetLaneFollowItem(float pointItems) {
+    const int n = Mathf::RoundToInt(pointItems);
+    const int lane = n < -1 ? -1 : (n > 1 ? 1 : 0);
+    numberLaneOld = numberLaneNew = lane;
+    transform()->SetPosition({moveLeftRight * static_cast<float>(lane), transform()->position().y, 0.0f});
+    oldPointBefore = transform()->position();
+}
+
+void HeroController::UpdateXPoint() {
+    if (Modules::textXPointPlay) Modules::textXPointPlay->text = "x" + std::to_string(Modules::xPointPlayer);
+}
+
+void HeroController::AudoHideChallenge() { Show(Modules::panelChallenge, false); }
+
+// --- The hoverboard from stock ------------------------------------------------------------------
+
+bool HeroController::CanCallSkis() const {
+    return Modules::statusGame == StatusGame::play && !Modules::useBonus && !Modules::useSkis && !FlightActive() &&
+           Modules::totalSkis >= 1;
+}
+
+void HeroController::CallSkis() {
+    if (!CanCallSkis()) return;
+    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
+    Modules::SetPanelShowItem(TypeItems::hoverboard, Icon(kIconHoverboard));
+    Modules::useSkis = true;
+    Modules::totalSkis -= 1;
+    Modules::SaveSkis();
+    skisNow = Modules::SetModelUseItem(Modules::mainCharacter.get(), codeBody, mySkis.get(), "Skis", true);
+    StartSkisAnimation();
+    ResetDown(false, false);
+}
+
+void HeroController::StartSkisAnimation() {
+    using T = TypeAniRun;
+    const bool hasCall = aniHero && !aniCallSkis.empty() && aniHero->GetState(aniCallSkis);
+    if (hasCall) {
+        if (typeAniRun == T::runNormal) typeAniRun = T::runSkis;
+        else if (typeAniRun == T::runMagnet) typeAniRun = T::runSkisMagnet;
+        PlayOnce(aniCallSkis, T::callSkis, 1.0f);
+        return;
+    }
+    RemoveSpeedSlow();
+    if (typeAniRun == T::runMagnet) PlayOnce(aniRunSkisMagnet, T::runSkisMagnet, 1.0f);
+    else if (typeAniRun == T::runNormal) PlayOnce(aniRunSkis, T::runSkis, 1.0f);
+}
+
+// --- Switching base animations for a new power-up -----------------------------------------------
+
+void HeroController::SetAniAddMagnet() {
+    using T = TypeAniRun;
+    const T before = typeAniRun;
+    switch (typeAniRun) {
+        case T::runNormal: typeAniRun = T::runMagnet; break;
+        case T::runSkis: typeAniRun = T::runSkisMagnet; break;
+        case T::runRocket: typeAniRun = T::runRocketMagnet; break;
+        case T::runCable: typeAniRun = T::runCableMagnet; break;
+        default: break;
+    }
+    if (typeAniRun != before) StartRunAnimation();
+    ResetDown(false, false);
+}
+
+void HeroController::HideSkisModel() { skisHide = Modules::HideModelUseItem(Modules::mainCharacter.get(), "Skis"); }
+
+void HeroController::SetAniAddRocket() {
+    RemoveProgress(TypeItems::hoverbike);
+    HideSkisModel();
+    if (Modules::useCable) {
+        Modules::useCable = false;
+        Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Cable");
+    }
+    Modules::useJumper = false;
+    typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
+    StartRunAnimation();
+}
+
+void HeroController::SetAniAddCable() {
+    RemoveProgress(TypeItems::jetpack);
+    HideSkisModel();
+    if (Modules::useRocket) {
+        Modules::useRocket = false;
+        Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Rocket");
+    }
+    Modules::useJumper = false;
+    typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
+    StartRunAnimation();
+}
+
+void HeroController::SetAniAddJumper() {
+    RemoveProgress(TypeItems::jetpack);
+    RemoveProgress(TypeItems::hoverbike);
+    HideSkisModel();
+    if (Modules::useCable) RemoveCableItem(false);
+    typeAniRun = TypeAniRun::runJumper;
+    PlayOnce(aniRunJumper, TypeAniRun::runJumper, 1.0f);
+    ResetDown(false, false);
+}
+
+void HeroController::SetAniAddBalloon() {
+    RemoveProgress(TypeItems::jetpack);
+    RemoveProgress(TypeItems::hoverbike);
+    HideSkisModel();
+    GameObject* hero = Modules::mainCharacter.get();
+    Modules::useCable = false;
+    Modules::RemoveModelUseItem(hero, "Cable");
+    Modules::useRocket = false;
+    Modules::RemoveModelUseItem(hero, "Rocket");
+    Modules::useJumper = false;
+    SetAniAfterFall();
+    PlayOnce(aniMoveUp, TypeAniRun::balloonUp, 1.0f);
+}
+
+// The bonus road is run bare: every power-up ends without its fall animation.
+void HeroController::SetAniAddBonus() {
+    for (TypeItems t : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
+                        TypeItems::jetpack, TypeItems::hoverbike})
+        RemoveProgress(t);
+    if (Modules::useSkis) RemoveSkisItem(false);
+    if (Modules::usePower) RemovePowerItem();
+    if (Modules::useMagnet) RemoveMagnetItem(false);
+    if (Modules::useXPoint) RemoveXPointItem();
+    if (Modules::useCable) RemoveCableItem(false);
+    typeAniRun = TypeAniRun::runNormal;
+    PlayOnce(aniRunBonus, TypeAniRun::runBonus, 1.0f);
+}
+
+void HeroController::SetAniAfterFall() {
+    using T = TypeAniRun;
+    if (Modules::useSkis)
+        typeAniRun = Modules::useMagnet ? T::runSkisMagnet : T::runSkis;
+    else
+        typeAniRun = Modules::useMagnet ? T::runMagnet : T::runNormal;
+}
+
+// --- Ending a power-up --------------------------------------------------------------------------
+
+void HeroController::RemoveSkisItem(bool setAni) {
+    Modules::useSkis = false;
+    Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Skis");
+    skisNow = nullptr;
+    if (setAni) SetAniRemoveSkis();
+}
+
+void HeroController::SetAniRemoveSkis() {
+    using T = TypeAniRun;
+    const T before = typeAniRun;
+    if (typeAniRun == T::runSkisMagnet) typeAniRun = T::runMagnet;
+    else if (typeAniRun == T::runSkis) typeAniRun = T::runNormal;
+    if (typeAniRun != before) StartRunAnimation();
+    ResetDown(false, false);
+}
+
+void HeroController::RemoveMagnetItem(bool setAni) {
+    Modules::useMagnet = false;
+    Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Magnet");
+    if (setAni) SetAniRemoveMagnet();
+}
+
+void HeroController::SetAniRemoveMagnet() {
+    using T = TypeAniRun;
+    const T before = typeAniRun;
+    switch (typeAniRun) {
+        case T::runMagnet: typeAniRun = T::runNormal; break;
+        case T::runSkisMagnet: typeAniRun = T::runSkis; break;
+        case T::runRocketMagnet: typeAniRun = T::runRocket; break;
+        case T::runCableMagnet: typeAniRun = T::runCable; break;
+        default: break;
+    }
+    if (typeAniRun != before) StartRunAnimation();
+    ResetDown(false, false);
+}
+
+void HeroController::RemovePowerItem() {
+    Modules::usePower = false;
+    GameObject* hero = Modules::mainCharacter.get();
+    Modules::RemoveModelUseItem(hero, "ShoeLeft");
+    Modules::RemoveModelUseItem(hero, "ShoeRight");
+}
+
+// Takes back exactly what the multiplier pickup added; bought boosters stay.
+void HeroController::RemoveXPointItem() {
+    if (Modules::useXPoint) {
+        Modules::xPointPlayer -= Modules::numberXpoint;
+        UpdateXPoint();
+    }
+    Modules::useXPoint = false;
+}
+
+void HeroController::RemoveJumperItem(bool setAni) {
+    Modules::useJumper = false;
+    if (setAni) SetAniRemoveJumperRocketCable();
+    RemoveEffectItemFly();
+}
+
+void HeroController::RemoveRocketItem(bool setAni) {
+    Modules::useRocket = false;
+    Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Rocket");
+    if (setAni) SetAniRemoveJumperRocketCable();
+    RemoveEffectItemFly();
+}
+
+void HeroController::RemoveCableItem(bool setAni) {
+    Modules::useCable = false;
+    Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Cable");
+    if (setAni) SetAniRemoveJumperRocketCable();
+    RemoveEffectItemFly();
+}
+
+void HeroController::SetAniRemoveJumperRocketCable() {
+    using T = TypeAniRun;
+    switch (typeAniRun) {
+        case T::runRocket:
+        case T::runRocketMagnet: PlayOnce(aniFallRocket, T::fallRocket, 1.0f); break;
+        case T::runJumper: PlayOnce(aniFallJumper, T::fallJumper, 1.0f); break;
+        case T::runCable:
+        case T::runCableMagnet: PlayOnce(aniFallCable, T::fallCable, 1.0f); break;
+        default: break;
+    }
+    SetAniAfterFall();
+}
+
+void HeroController::RemoveProgress(TypeItems codeItem) {
+    GameObject* items = Modules::containMesItems.get();
+    if (!items) return;
+    for (Transform* child : items->transform()->children())
+        if (auto* timer = child->gameObject()->GetComponent<PanelShowUseItem>(); timer && timer->codeItemNow == codeItem)
+            timer->RemovePanel(true);
+}
+
+void HeroController::ResetItemUse() {
+    GameObject* hero = Modules::mainCharacter.get();
+    for (const char* item : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
+        Modules::RemoveModelUseItem(hero, item);
+    skisNow = nullptr;
+    if (Modules::useXPoint) {
+        Modules::xPointPlayer -= Modules::numberXpoint;
+        UpdateXPoint();
+    }
+}
+
+// --- Fly effect ---------------------------------------------------------------------------------
+
+void HeroController::CreateEffectItemFly(float speedMore) {
+    Modules::speedAddMoreUse = Modules::speedAddUseRocket * speedMore;
+    PlayFlyParticles(true);
+    SetFlightColliderWidth(2.0f);
+}
+
+void HeroController::RemoveEffectItemFly() {
+    Modules::speedAddMoreUse = 1.0f;
+    PlayFlyParticles(false);
+    SetFlightColliderWidth(1.0f);
+}
+
+void HeroController::PlayFlyParticles(bool play) {
+    GameObject* lines = Modules::parSpeedFly.get();
+    if (!lines) return;
+    if (play) lines->SetActive(true);
+    for (ParticleSystem* p : lines->GetComponentsInChildren<ParticleSystem>()) play ? p->Play() : p->Stop();
+}
+
+void HeroController::SetFlightColliderWidth(float factor) {
+    if (!myCollider) return;
+    Transform* t = myCollider->transform();
+    Vector3 scale = t->localScale();
+    scale.x = originScaleX * factor;
+    t->SetLocalScale(scale);
+}
+
+// --- Balloon ride -------------------------------------------------------------------------------
+
+void HeroController::FlyBalloon() {
+    checkFalling = false;
+    ResetCameraFollow();
+    speedFlying = numSpeedAct * speedBalloonFly;
+    if (Rigidbody* body = Body()) {
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
+        body->SetInterpolation(RigidbodyInterpolation::None);
+    }
+    mesFlyBalloon = true;
+    SetFogEffect(true);
+    runTimeFlying = 0.0f;
+}
+
+void HeroController::RunFlyBalloon() {
+    if (!mesFlyBalloon) return;
+    const Vector3 p = transform()->position();
+    MoveTowardsPoint({p.x, balloonHeight, 0.0f}, speedFlying * Time::deltaTime);
+    if (transform()->position().y < balloonHeight) {
+        if (CameraController* camera = MainCamera()) {
+            Vector3 angles = camera->transform()->eulerAngles();
+            angles.x = std::max(angles.x - kFlightPitchRate * Time::deltaTime, 0.0f);
+            camera->transform()->SetEulerAngles(angles);
+        }
+        return;
+    }
+    if (!isFlying) {
+        if (TerrainController* terrain = Terrain()) terrain->SetNewScene(-1);
+        isFlying = true;
+    }
+    runTimeFlying += Time::deltaTime;
+    if (runTimeFlying >= timeFlying) SetFallBalloon();
+}
+
+void HeroController::SetFallBalloon() {
+    RemoveSpeedSlow();
+    checkFalling = true;
+    isFlying = false;
+    mesFlyBalloon = false;
+    SetRigibodyNormal();
+    if (CameraController* camera = MainCamera()) camera->ResetDeltaPoint();
+}
+
+}  // namespace kv
