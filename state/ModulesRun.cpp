@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/AllLanguages.h"
@@ -49,6 +50,16 @@ void SetFirstFont(GameObject* go) {
     const auto& fonts = AllLanguages::listFontLangA;
     const size_t i = static_cast<size_t>(Modules::indexLanguage);
     if (t && i < fonts.size() && fonts[i]) t->font = fonts[i];
+}
+
+// The message labels stay white and take their colour from a gradient ending in `end` at the bottom.
+void SetGradientEnd(GameObject* go, const Color& end) {
+    Text* t = go ? go->GetComponent<Text>() : nullptr;
+    if (!t) return;
+    t->color = Color(1.0f);
+    Gradient* gradient = go->GetComponent<Gradient>();
+    if (!gradient) gradient = go->AddComponent<Gradient>();
+    gradient->EndColor = end;
 }
 
 const std::string& Tr(const std::vector<std::string>& table) {
@@ -309,7 +320,7 @@ void Modules::ShowMessageBonusRoad(int typeMessage) {
     SetText(road, Tr(AllLanguages::playRoad));
     for (GameObject* t : {bonus, road}) {
         SetFirstFont(t);
-        if (Text* text = t ? t->GetComponent<Text>() : nullptr) text->color = orange;
+        SetGradientEnd(t, orange);
     }
     PlayState(panelTextEffectBonus.get(), "TextEffectBonusRoadRun");
     oldTypeMessage = typeMessage;
@@ -320,14 +331,12 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
     panelTextEffectWinLose->SetActive(true);
     GameObject* line = Child(panelTextEffectWinLose.get(), 1);
     GameObject* head = Child(line, 0);
-    if (Text* t = head ? head->GetComponent<Text>() : nullptr) {
-        if (typeMessage == 1) {
-            t->text = Tr(AllLanguages::playYouLose);
-            t->color = Color(1, 0, 0, 1);
-        } else if (typeMessage == 0) {
-            t->text = Tr(AllLanguages::playYouWin);
-            t->color = Color(0, 1, 0, 1);
-        }
+    if (typeMessage == 1) {
+        SetText(head, Tr(AllLanguages::playYouLose));
+        SetGradientEnd(head, Color(1, 0, 0, 1));
+    } else if (typeMessage == 0) {
+        SetText(head, Tr(AllLanguages::playYouWin));
+        SetGradientEnd(head, Color(0, 1, 0, 1));
     }
     SetFirstFont(head);
     GameObject* title = Child(line, 1);

@@ -1,10 +1,12 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Gradient.h"
 #include "platform/ui/LabelRasterizer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
@@ -20,6 +22,10 @@ LabelRasterizer::Align HorizontalAlign(Text::Anchor a) {
     const int column = Column(a);
     return column == 0 ? LabelRasterizer::Align::Left : column == 1 ? LabelRasterizer::Align::Center : LabelRasterizer::Align::Right;
 }
+
+// Enough bands that neighbours differ by a few colour levels; a label is rarely taller than this in
+// screen pixels, and a band is never thinner than one.
+constexpr int kMaxGradientBands = 64;
 
 }  // namespace
 
@@ -96,10 +102,40 @@ void Text::Emit(DrawList& list, const UiRect& rect, float groupAlpha) {
     const Vector2 size = Vector2(bitmap->width, bitmap->height) / bitmap->pixelsPerUnit * glm::abs(frame.scale);
     const float fx = Column(alignment) * 0.5f;
     const float fy = 1.0f - Row(alignment) * 0.5f;
+    const UiRect quad{rect.x + (rect.width - size.x) * fx, rect.y + (rect.height - size.y) * fy, size.x, size.y};
+    const float alpha = DrawColor(groupAlpha).a;
+    const Gradient* gradient = GetComponent<Gradient>();
+    if (gradient && gradient->isActiveAndEnabled()) {
+        EmitBands(list, quad, *bitmap, *gradient, alpha);
+        return;
+    }
     DrawCommand& cmd = AddCommand(list);
-    cmd.rect = {rect.x + (rect.width - size.x) * fx, rect.y + (rect.height - size.y) * fy, size.x, size.y};
+    cmd.rect = quad;
     cmd.label = bitmap;
-    cmd.color = Color(1.0f, 1.0f, 1.0f, DrawColor(groupAlpha).a);
+    cmd.color = Color(1.0f, 1.0f, 1.0f, alpha);
+}
+
+// The painter colours a quad evenly, so a gradient is drawn as bands of the same bitmap, each
+// coloured at its middle.
+void Text::EmitBands(DrawList& list, const UiRect& quad, const LabelBitmap& bitmap, const Gradient& gradient, float alpha) {
+    const bool vertical = gradient.GradientType == Gradient::Type::Vertical;
+    const int pixels = vertical ? bitmap.height : bitmap.width;
+    const int bands = std::clamp(pixels, 1, kMaxGradientBands);
+    const float share = 1.0f / static_cast<float>(bands);
+    for (int i = 0; i < bands; ++i) {
+        const float from = i * share;  // from the bottom (left) edge
+        DrawCommand& cmd = AddCommand(list);
+        if (vertical) {
+            cmd.rect = {quad.x, quad.y + quad.height * from, quad.width, quad.height * share};
+            cmd.uv = {0.0f, 1.0f - from - share, 1.0f, share};  // v = 0 is the top row
+        } else {
+            cmd.rect = {quad.x + quad.width * from, quad.y, quad.width * share, quad.height};
+            cmd.uv = {from, 0.0f, share, 1.0f};
+        }
+        cmd.label = &bitmap;
+        const Color c = gradient.ColorAt(from + share * 0.5f);
+        cmd.color = Color(c.r, c.g, c.b, c.a * alpha);
+    }
 }
 
 }  // namespace kv

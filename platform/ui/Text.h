@@ -8,9 +8,11 @@
 namespace kv {
 
 class Font;
+class Gradient;
 
 // A label. The text is shaped and rasterised once per change of what it shows (text, font, size,
-// colour, wrap width) and the bitmap is reused every frame after that.
+// colour, wrap width) and the bitmap is reused every frame after that. A Gradient on the same
+// object colours the drawn quads, never the bitmap.
 class Text final : public Graphic {
     KV_COMPONENT(Text)
 public:
@@ -53,6 +55,7 @@ private:
     };
     Key CurrentKey() const;
     void Rasterize(const Key& key);
+    static void EmitBands(DrawList& list, const UiRect& quad, const LabelBitmap& bitmap, const Gradient& gradient, float alpha);
 
     Key key_;
     std::shared_ptr<const LabelBitmap> bitmap_;
