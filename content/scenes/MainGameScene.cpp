@@ -32,6 +32,35 @@ std::function<void()> Call(PageMainGame* page, void (PageMainGame::*action)()) {
 
 Text* Caption(Button* button) { return button->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>(); }
 
+// Short labels keep their size; long ones (and longer languages) shrink to fit the button.
+Text* FitCaption(Text* caption) {
+    caption->bestFit = true;
+    caption->wrap = false;
+    caption->maxSize = caption->fontSize;
+    caption->minSize = 9;
+    return caption;
+}
+
+// A dark pill with an icon on the left and its number beside it, starting at "0".
+Text* CounterPill(const char* name, Transform* parent, const char* icon, const Color& tint, const Vector2& anchor,
+                  const Vector2& position) {
+    GameObject* pill = UiKit::Panel(name, parent, anchor, position, {120.0f, 46.0f}, Palette::shadow);
+    UiKit::Icon("Icon", pill->transform(), icon, kLeft, {25.0f, 0.0f}, {34.0f, 34.0f}, tint);
+    Text* value = UiKit::Label("Value", pill->transform(), kLeft, {82.0f, 0.0f}, {68.0f, 38.0f}, 26,
+                               Text::Anchor::MiddleLeft);
+    value->text = "0";
+    return value;
+}
+
+Transform* PillOf(Text* value) { return value->gameObject()->transform()->parent(); }
+
+void AddClick(Text* value, std::function<void()> click) {
+    GameObject* pill = PillOf(value)->gameObject();
+    Button* button = pill->AddComponent<Button>();
+    button->targetGraphic = pill->GetComponent<Image>();
+    button->AddListener(std::move(click));
+}
+
 GameObject* Hidden(GameObject* go) {
     go->SetActive(false);
     return go;
@@ -101,28 +130,25 @@ void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
 
     // Tapping anywhere in the middle of the screen starts the run.
     Ref<PageMainGame> ref = page;
-    GameObject* tap = UiKit::Node("ButtonTapToPlay", m, kCentre, {0.0f, 10.0f}, {480.0f, 420.0f});
+    GameObject* tap = UiKit::Node("ButtonTapToPlay", m, kCentre, {0.0f, -20.0f}, {480.0f, 520.0f});
     tap->AddComponent<Image>()->color = Rgba(255, 255, 255, 0);
     Button* tapButton = tap->AddComponent<Button>();
     tapButton->AddListener([ref] {
         if (ref && Modules::statusGame == StatusGame::menu) ref->ClickPlayGame(true);
     });
-    page->textTapToPlay = UiKit::Label("TextTapToPlay", tap->transform(), kBottom, {0.0f, 40.0f}, {420.0f, 56.0f}, 40);
+    // Below the hero and above the menu buttons, so it never covers either.
+    page->textTapToPlay = UiKit::Label("TextTapToPlay", tap->transform(), kBottom, {0.0f, 34.0f}, {420.0f, 56.0f}, 40);
     UiKit::Label("TextGameName", m, kTop, {0.0f, -120.0f}, {440.0f, 80.0f}, 56)->text = "KARVOLIN";
 
-    Button* skis = UiKit::IconButton("ButtonSkisMenu", m, "board", kTopLeft, {70.0f, -40.0f}, {120.0f, 44.0f},
-                                     Palette::shadow, Call(page, &PageMainGame::ButtonSkisMenuClick));
-    skis->gameObject()->transform()->Find("Text")->gameObject()->SetActive(false);
-    page->textSkis = UiKit::Label("TextSkis", skis->gameObject()->transform(), kLeft, {76.0f, 0.0f}, {70.0f, 36.0f}, 24,
-                                  Text::Anchor::MiddleLeft);
-    page->parentSkis = UiKit::Node("ParentSkis", skis->gameObject()->transform(), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
-    Button* keys = UiKit::IconButton("ButtonKeyMenu", m, "key", kTopLeft, {200.0f, -40.0f}, {120.0f, 44.0f},
-                                     Palette::shadow, Call(page, &PageMainGame::ButtonKeyMenuClick));
-    keys->gameObject()->transform()->Find("Text")->gameObject()->SetActive(false);
-    page->textKey = UiKit::Label("TextKey", keys->gameObject()->transform(), kLeft, {76.0f, 0.0f}, {70.0f, 36.0f}, 24,
-                                 Text::Anchor::MiddleLeft);
-    page->parentKey = UiKit::Node("ParentKey", keys->gameObject()->transform(), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
-    Text* coins = UiKit::Counter("CounterCoins", m, "coin", Palette::gold, kTopRight, {-130.0f, -40.0f});
+    Text* skis = CounterPill("ButtonSkisMenu", m, "board", Palette::green, kTopLeft, {70.0f, -40.0f});
+    AddClick(skis, Call(page, &PageMainGame::ButtonSkisMenuClick));
+    page->textSkis = skis;
+    page->parentSkis = UiKit::Node("ParentSkis", PillOf(skis), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
+    Text* keys = CounterPill("ButtonKeyMenu", m, "key", Palette::gold, kTopLeft, {200.0f, -40.0f});
+    AddClick(keys, Call(page, &PageMainGame::ButtonKeyMenuClick));
+    page->textKey = keys;
+    page->parentKey = UiKit::Node("ParentKey", PillOf(keys), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
+    Text* coins = CounterPill("CounterCoins", m, "coin", Palette::gold, kTopRight, {-130.0f, -40.0f});
     coins->gameObject()->AddComponent<LiveCounter>()->source = [] { return Modules::totalCoin; };
     UiKit::IconButton("ButtonSetting", m, "gear", kTopRight, {-36.0f, -40.0f}, {52.0f, 52.0f}, Palette::shadow,
                       Call(page, &PageMainGame::ButtonSettingClick));
@@ -138,8 +164,8 @@ void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
     };
     float x = -200.0f;
     for (const Entry& e : row) {
-        Button* b = UiKit::IconButton(e.name, m, e.icon, kBottom, {x, 64.0f}, {74.0f, 92.0f}, e.color, Call(page, e.click));
-        page->*e.label = Caption(b);
+        Button* b = UiKit::IconButton(e.name, m, e.icon, kBottom, {x, 64.0f}, {76.0f, 92.0f}, e.color, Call(page, e.click));
+        page->*e.label = FitCaption(Caption(b));
         x += 80.0f;
     }
 }
@@ -161,8 +187,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     page->textScorePlay = UiKit::Label("TextScorePlay", score->transform(), kCentre, {0.0f, 0.0f}, {168.0f, 48.0f}, 34,
                                        Text::Anchor::MiddleRight);
     page->textScorePlay->text = "0";
-    page->textCoinPlay = UiKit::Counter("CounterCoinPlay", r, "coin", Palette::gold, kTopRight, {-70.0f, -104.0f});
-    page->textCoinPlay->text = "0";
+    page->textCoinPlay = CounterPill("CounterCoinPlay", r, "coin", Palette::gold, kTopRight, {-70.0f, -104.0f});
     GameObject* multiplier = UiKit::Panel("PanelXPoint", r, kTopRight, {-218.0f, -44.0f}, {60.0f, 56.0f}, Palette::play);
     page->textXPointPlay = UiKit::Label("TextXPointPlay", multiplier->transform(), kCentre, {0.0f, 0.0f}, {56.0f, 48.0f}, 28);
     page->textXPointPlay->text = "x1";
@@ -186,8 +211,9 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     page->panelHighScoreNow = best;
     page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, Palette::shadow));
 
-    GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kBottom, {0.0f, 200.0f}, {400.0f, 90.0f}, Palette::card));
-    UiKit::Label("TextGuide", guide->transform(), kCentre, {0.0f, 0.0f}, {380.0f, 80.0f}, 32);
+    // Above the hero, clear of the score bar, so the rider stays in view while learning.
+    GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kTop, {0.0f, -215.0f}, {360.0f, 76.0f}, Palette::card));
+    UiKit::Label("TextGuide", guide->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 66.0f}, 32);
     page->panelGameGuide = guide;
     page->panelMissions = ProgressPill("PanelMissions", "target", "TextMissions", r, {0.0f, -260.0f});
     page->panelChallenge = ProgressPill("PanelChallenge", "flag", "TextChallenge", r, {0.0f, -320.0f});

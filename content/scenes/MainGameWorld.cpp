@@ -24,8 +24,9 @@ const Vector3 kRunAngle{17.0f, 0.0f, 0.0f};
 
 void AddCameraMove(GameObject* camera) {
     auto* menu = camera->AddComponent<CameraMenuAnimator>();
-    menu->menuPoint = {1.2f, 2.6f, 6.8f};
-    menu->menuAngle = {8.0f, 192.0f, 0.0f};
+    // The menu looks the hero in the face from a little to its left, the chaser behind it.
+    menu->menuPoint = {1.1f, 2.3f, 5.8f};
+    menu->menuAngle = {7.0f, 193.0f, 0.0f};
     menu->runPoint = kRunPoint;
     menu->runAngle = kRunAngle;
     menu->moveTime = 1.0f;
