@@ -67,6 +67,7 @@ void MessagePauseGame::BookRunProgress() {
     }
     Modules::totalCoin += Modules::coinPlayer;
     Modules::SaveCoin();
+    Modules::SaveRunPickups();
 }
 
 // Boxes picked up in the run are the player's: they are opened before the menu comes back, and

@@ -124,6 +124,9 @@ public:
     static void HandleGameOver();
     static bool HandleReborn();
     static void RebornGame();
+    // Keys, hoverboards, head starts and score boosters picked up in the run are saved when the
+    // run is booked, so leaving a run never loses them.
+    static void SaveRunPickups();
     // Keys the next continue costs: 1, 2, 4, 8, ...
     static int ContinuePrice();
     static Vector2 GetTimeItemUse(TypeItems codeItem);

@@ -166,11 +166,19 @@ void Modules::ResetGame() {
     startViewOnline = false;
 }
 
+void Modules::SaveRunPickups() {
+    SaveKey();
+    SaveSkis();
+    SaveHeadStart();
+    SaveScoreBooster();
+}
+
 void Modules::HandleGameOver() {
     UpdateIndexRunTerrain();
     showScorePlay = true;
     totalCoin += coinPlayer;
     SaveCoin();
+    SaveRunPickups();
     if (scorePlayer > totalScore) {
         totalScore = scorePlayer;
         SaveScore();

@@ -161,6 +161,21 @@ TEST_F(RunBookkeeping, GameOverBooksTheRunAndOpensTheRightPage) {
     EXPECT_EQ(Modules::totalCoin, 15);
 }
 
+TEST_F(RunBookkeeping, PickupsOfTheRunAreSavedWhenItIsBooked) {
+    Modules::containMainGame = GameObject::Create("main");
+    Modules::totalKey += 3;  // picked up during the run, not saved yet
+    Modules::totalSkis += 1;
+    Modules::totalHeadStart = 2;
+    Modules::totalScoreBooster = 1;
+    const int keys = Modules::totalKey, skis = Modules::totalSkis;
+    Modules::HandleGameOver();
+    RestartAndLoad();
+    EXPECT_EQ(Modules::totalKey, keys);
+    EXPECT_EQ(Modules::totalSkis, skis);
+    EXPECT_EQ(Modules::totalHeadStart, 2);
+    EXPECT_EQ(Modules::totalScoreBooster, 1);
+}
+
 TEST_F(RunBookkeeping, RewardTagsPayKeysOrHoverboards) {
     const std::tuple<const char*, int, int> cases[] = {{"Key", 2, 0}, {"Skis", 0, 2}, {"DoubleCoins", 0, 0}, {"", 0, 0}};
     for (auto [tag, keys, skis] : cases) {
