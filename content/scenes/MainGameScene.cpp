@@ -1,15 +1,23 @@
 #include "content/scenes/MainGameScene.h"
 
 #include "content/pages/AchievementPage.h"
+#include "content/dialogs/CooldownDialogs.h"
+#include "content/dialogs/PauseDialog.h"
+#include "content/dialogs/RateDialog.h"
+#include "content/dialogs/SaveMeDialog.h"
+#include "content/dialogs/SettingsDialog.h"
 #include "content/pages/HighScorePage.h"
 #include "content/scenes/MainGameWorld.h"
 #include "content/ui/LiveCounter.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/Device.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
+#include "meta/MessagePauseGame.h"
+#include "meta/MessageSetting.h"
 #include "run/CheckActiveMain.h"
 #include "run/DeactiveMessageBox.h"
 #include "run/PageMainGame.h"
@@ -59,6 +67,18 @@ void AddClick(Text* value, std::function<void()> click) {
     Button* button = pill->AddComponent<Button>();
     button->targetGraphic = pill->GetComponent<Image>();
     button->AddListener(std::move(click));
+}
+
+Text* LabelIn(const Ref<GameObject>& dialog, const char* name) {
+    Transform* found = dialog ? dialog->transform()->FindDeep(name) : nullptr;
+    return found ? found->gameObject()->GetComponent<Text>() : nullptr;
+}
+
+// Finds a scene root whether or not it is active.
+GameObject* RootNamed(std::string_view name) {
+    for (GameObject* root : Engine::Current().Roots())
+        if (root->name() == name) return root;
+    return nullptr;
 }
 
 GameObject* Hidden(GameObject* go) {
@@ -238,42 +258,56 @@ void MainGameScene::BuildPages(PageMainGame* page, Transform* parent) {
 }
 
 void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
+    GameObject* countdown = BuildMessageTimeCount(parent);
+    page->mesCountTime = countdown;
+    page->mesPauseGame = BuildMessagePauseGame(parent, countdown);
+    page->mesSaveMeBox = BuildMessageSaveMe(parent);
+    page->mesNotEnoughKey = BuildMessageBuyKeys(parent);
+    page->getSkisBox = BuildCooldownSkis(parent);
+    page->getKeysBox = BuildCooldownKey(parent);
+    page->rateBox = BuildMessageRate(parent);
+    page->bonusFirstBox = BuildMessageBonusFirst(parent);
+    BuildPlaceholderDialogs(page, parent);
+    page->mesSetting = BuildMessageSetting(parent);
+    auto* setting = page->mesSetting->GetComponent<MessageSetting>();
+    setting->listLanguages = page->listLanguageBox;
+    setting->curvedWorld = RootNamed(MainGameWorld::kCurvedWorldName);
+    BindDialogLabels(page);
+}
+
+// Dialogs of the online race, missions and challenges, language list and sharing, until their
+// own builders exist.
+void MainGameScene::BuildPlaceholderDialogs(PageMainGame* page, Transform* parent) {
     struct Named { const char* name; const char* title; Ref<GameObject> PageMainGame::*field; };
     const Named dialogs[] = {
-        {"MesSaveMeBox", "SAVE ME", &PageMainGame::mesSaveMeBox}, {"MesPauseGame", "PAUSE", &PageMainGame::mesPauseGame},
-        {"MesCountTime", "", &PageMainGame::mesCountTime}, {"MesNotEnoughKey", "KEYS", &PageMainGame::mesNotEnoughKey},
-        {"MesSetting", "SETTINGS", &PageMainGame::mesSetting}, {"GetSkisBox", "HOVERBOARDS", &PageMainGame::getSkisBox},
-        {"GetKeysBox", "KEYS", &PageMainGame::getKeysBox}, {"MissionsBox", "MISSIONS", &PageMainGame::missionsBox},
-        {"ChallengeBox", "CHALLENGE", &PageMainGame::challengeBox}, {"ListLanguageBox", "LANGUAGE", &PageMainGame::listLanguageBox},
-        {"RateBox", "RATE", &PageMainGame::rateBox}, {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
+        {"MissionsBox", "MISSIONS", &PageMainGame::missionsBox}, {"ChallengeBox", "CHALLENGE", &PageMainGame::challengeBox},
+        {"ListLanguageBox", "LANGUAGE", &PageMainGame::listLanguageBox}, {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
         {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox}, {"NetworkBox", "NETWORK", &PageMainGame::networkBox},
-        {"RoomBox", "ROOM", &PageMainGame::roomBox}, {"BonusFirstBox", "BONUS", &PageMainGame::bonusFirstBox},
-        {"FindOpponentsBox", "ONLINE", &PageMainGame::findOpponentsBox}, {"ResultOnlineBox", "RESULT", &PageMainGame::resultOnlineBox},
+        {"RoomBox", "ROOM", &PageMainGame::roomBox}, {"FindOpponentsBox", "ONLINE", &PageMainGame::findOpponentsBox},
+        {"ResultOnlineBox", "RESULT", &PageMainGame::resultOnlineBox},
     };
     for (const Named& d : dialogs) {
         GameObject* dialog = UiKit::Dialog(d.name, parent, d.title);
         dialog->AddComponent<DeactiveMessageBox>();
         page->*d.field = dialog;
     }
-    Transform* keysCard = page->getKeysBox->transform()->Find("Card");
-    page->textTotalKeys = UiKit::Label("TextTotalKeys", keysCard, kCentre, {0.0f, 20.0f}, {300.0f, 60.0f}, 44);
-    Transform* skisCard = page->getSkisBox->transform()->Find("Card");
-    page->textTotalSkis = UiKit::Label("TextTotalSkis", skisCard, kCentre, {0.0f, 20.0f}, {300.0f, 60.0f}, 44);
-    page->textNoteGetFree = UiKit::Label("TextNoteGetFree", skisCard, kBottom, {0.0f, 60.0f}, {340.0f, 60.0f}, 20);
-    Transform* notEnough = page->mesNotEnoughKey->transform()->Find("Card");
-    page->textNeedKeys = UiKit::Label("TextNeedKeys", notEnough, kCentre, {0.0f, 20.0f}, {340.0f, 50.0f}, 26);
-    page->textTotalKeySave = UiKit::Label("TextTotalKeySave", notEnough, kBottom, {0.0f, 60.0f}, {200.0f, 40.0f}, 24);
-    Transform* bonus = page->bonusFirstBox->transform()->Find("Card");
-    page->textTitleBonusFirst = bonus->Find("Title")->gameObject()->GetComponent<Text>();
-    page->textContentBonusFirst = UiKit::Label("TextContentBonusFirst", bonus, kCentre, {0.0f, 10.0f}, {340.0f, 120.0f}, 22);
-    page->textButtonBonusFirst = UiKit::Label("TextButtonBonusFirst", bonus, kBottom, {0.0f, 50.0f}, {200.0f, 44.0f}, 26);
     Transform* online = page->findOpponentsBox->transform()->Find("Card");
     page->textFindOpponents = UiKit::Label("TextFindOpponents", online, kCentre, {0.0f, 0.0f}, {340.0f, 50.0f}, 26);
-    Transform* settings = page->mesSetting->transform()->Find("Card");
-    page->textButApply = UiKit::Label("TextButApply", settings, kBottom, {-90.0f, 50.0f}, {150.0f, 44.0f}, 24);
-    page->textButCancel = UiKit::Label("TextButCancel", settings, kBottom, {90.0f, 50.0f}, {150.0f, 44.0f}, 24);
-    Transform* pause = page->mesPauseGame->transform()->Find("Card");
-    page->textButUpVideo = UiKit::Label("TextButUpVideo", pause, kBottom, {0.0f, 50.0f}, {240.0f, 44.0f}, 24);
+}
+
+// The main page keeps these dialog labels in the current language and up to date.
+void MainGameScene::BindDialogLabels(PageMainGame* page) {
+    page->textTotalKeys = LabelIn(page->getKeysBox, "TextTotalKeys");
+    page->textTotalSkis = LabelIn(page->getSkisBox, "TextTotalSkis");
+    page->textNoteGetFree = LabelIn(page->getSkisBox, "TextNoteGetFree");
+    page->textNeedKeys = LabelIn(page->mesNotEnoughKey, "TextNeedKeys");
+    page->textTotalKeySave = LabelIn(page->mesNotEnoughKey, "TextTotalKeySave");
+    page->textButApply = LabelIn(page->mesNotEnoughKey, "TextButApply");
+    page->textButCancel = LabelIn(page->mesNotEnoughKey, "TextButCancel");
+    page->textTitleBonusFirst = LabelIn(page->bonusFirstBox, "TextTitleBonusFirst");
+    page->textContentBonusFirst = LabelIn(page->bonusFirstBox, "TextContentBonusFirst");
+    page->textButtonBonusFirst = LabelIn(page->bonusFirstBox, "TextButtonBonusFirst");
+    page->textButUpVideo = page->mesPauseGame->GetComponent<MessagePauseGame>()->textButUpVideo;
 }
 
 void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {

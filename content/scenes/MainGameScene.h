@@ -19,6 +19,8 @@ private:
     static void BuildRun(PageMainGame* page, Transform* parent);
     static void BuildPages(PageMainGame* page, Transform* parent);
     static void BuildDialogs(PageMainGame* page, Transform* parent);
+    static void BuildPlaceholderDialogs(PageMainGame* page, Transform* parent);
+    static void BindDialogLabels(PageMainGame* page);
     static void BuildTemplates(PageMainGame* page, Transform* parent);
 };
 

@@ -43,7 +43,7 @@ void AddFogHolder(GameObject* camera) {
 
 // Off with the bend setting: the controller switches its own object off, so it has one.
 void AddWorldSway() {
-    GameObject* sway = GameObject::Create("CurvedWorld");
+    GameObject* sway = GameObject::Create(MainGameWorld::kCurvedWorldName);
     sway->SetActive(false);
     auto* curved = sway->AddComponent<CurvedController>();
     curved->minXBend = -1.2f;

@@ -10,6 +10,9 @@ class PageMainGame;
 // sway, and the chaser and police car templates.
 class MainGameWorld {
 public:
+    // The root that sways the world; off (inactive) with the bend setting off.
+    static constexpr const char* kCurvedWorldName = "CurvedWorld";
+
     // The main camera, inactive, carrying its page: the caller wires the page, then activates it.
     static GameObject* BuildCamera();
     static void BuildTemplates(PageMainGame* page);
