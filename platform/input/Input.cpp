@@ -14,7 +14,7 @@ constexpr size_t kGestures = static_cast<size_t>(Gesture::Count);
 constexpr float kStickSwipe = 0.6f;
 constexpr float kStickRest = 0.3f;
 
-enum class EventType { Touch, Key, Gesture, Axis, Text };
+enum class EventType { Touch, Key, Gesture, Axis, Text, Composition };
 
 struct Event {
     EventType type;
@@ -32,6 +32,7 @@ struct State {
     std::array<bool, kGestures> gestureSeen{};
     std::vector<Gesture> gestures;
     std::string text;
+    std::string composition;  // kept across frames until the input method commits or cancels
     Vector2 stick{0.0f};
     bool stickLatched = false;
     Vector2 mouse{0.0f};
@@ -167,6 +168,7 @@ bool Input::GetKey(KeyCode key) { return S().held[K(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return S().pressed[K(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().released[K(key)]; }
 const std::string& Input::inputString() { return S().text; }
+const std::string& Input::compositionString() { return S().composition; }
 bool Input::GetGesture(Gesture g) { return S().gestureSeen[static_cast<size_t>(g)]; }
 int Input::gestureCount() { return static_cast<int>(S().gestures.size()); }
 Gesture Input::GetGestureAt(int index) { return S().gestures.at(static_cast<size_t>(index)); }
@@ -230,6 +232,10 @@ void Input::InjectText(std::string_view utf8) {
     Push({EventType::Text, 0, TouchPhase::Began, 0, 0, false, std::string(utf8)});
 }
 
+void Input::InjectComposition(std::string_view utf8) {
+    Push({EventType::Composition, 0, TouchPhase::Began, 0, 0, false, std::string(utf8)});
+}
+
 void Input::BeginFrame() {
     State& s = S();
     s.pressed.fill(false);
@@ -247,7 +253,11 @@ void Input::BeginFrame() {
             case EventType::Key: ApplyKey(static_cast<KeyCode>(e.code), e.down); break;
             case EventType::Gesture: AddGesture(static_cast<Gesture>(e.code)); break;
             case EventType::Axis: ApplyAxis(static_cast<PadAxis>(e.code), e.x); break;
-            case EventType::Text: s.text += e.text; break;
+            case EventType::Text:
+                s.text += e.text;
+                s.composition.clear();  // committed text replaces what was being composed
+                break;
+            case EventType::Composition: s.composition = e.text; break;
         }
     }
     s.pending.swap(s.deferred);
@@ -265,6 +275,7 @@ void Input::Reset() {
     s.gestureSeen.fill(false);
     s.gestures.clear();
     s.text.clear();
+    s.composition.clear();
     s.stick = Vector2(0.0f);
     s.stickLatched = false;
     s.mouse = Vector2(0.0f);

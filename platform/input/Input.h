@@ -48,6 +48,8 @@ public:
     static bool backPressed() { return GetKeyDown(KeyCode::Escape); }
     // Text typed this frame (UTF-8), for text fields.
     static const std::string& inputString();
+    // Text an input method is still composing (not yet typed), empty when none.
+    static const std::string& compositionString();
 
     // --- gestures of this frame: arrow keys and WASD are swipes, Space a double tap; a pad's stick
     // and d-pad are swipes and A a double tap.
@@ -68,6 +70,7 @@ public:
     static void InjectPadButton(PadButton button, bool down);
     static void InjectPadAxis(PadAxis axis, float value);
     static void InjectText(std::string_view utf8);
+    static void InjectComposition(std::string_view utf8);
 
     // Makes what arrived since the last call visible and ages the previous frame's state.
     static void BeginFrame();

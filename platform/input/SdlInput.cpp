@@ -147,6 +147,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             Input::InjectKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return;
         case SDL_TEXTINPUT: Input::InjectText(e.text.text); return;
+        case SDL_TEXTEDITING: Input::InjectComposition(e.edit.text); return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: HandleMouse(e); return;

@@ -69,7 +69,11 @@ void InputField::SetText(std::string_view text) {
 }
 
 std::string InputField::DisplayText() const {
-    if (contentType != ContentType::Password) return text_;
+    if (contentType != ContentType::Password) {
+        if (!focused_ || composition_.empty()) return text_;
+        std::string shown = text_;
+        return shown.insert(ByteOffset(shown, caret_), composition_);
+    }
     std::string dots;
     for (int i = CountCharacters(text_); i > 0; --i) dots += kPasswordDot;
     return dots;
@@ -102,6 +106,10 @@ void InputField::Update() {
     HandlePressesElsewhere();
     if (!focused_) return;
     if (!Input::inputString().empty()) Insert(Input::inputString());
+    if (Input::compositionString() != composition_) {
+        composition_ = Input::compositionString();
+        ShowText();
+    }
     HandleKeys();
     ShowCaret();
 }

@@ -32,7 +32,8 @@ public:
     void SetTextWithoutNotify(std::string_view text);
     // Characters before the caret.
     int caretPosition() const { return caret_; }
-    // What the label shows: the text, or a dot per character for passwords.
+    // What the label shows: the text with what an input method is composing at the caret, or a
+    // dot per character for passwords.
     std::string DisplayText() const;
 
     bool isFocused() const { return focused_; }
@@ -65,6 +66,7 @@ private:
     static void Call(const std::vector<std::function<void(const std::string&)>>& handlers, const std::string& text);
 
     std::string text_;
+    std::string composition_;
     int caret_ = 0;
     bool focused_ = false;
     bool caretShown_ = false;

@@ -103,6 +103,24 @@ TEST_F(InputFieldTest, BackspaceDeleteAndArrowsEditAtTheCaret) {
     EXPECT_EQ(field->caretPosition(), 3);
 }
 
+TEST_F(InputFieldTest, TextBeingComposedShowsAtTheCaretUntilItIsCommitted) {
+    Focus();
+    Type("ab");
+    Input::InjectComposition("にほ");
+    Frames();
+    EXPECT_EQ(label->text, "abにほ");
+    EXPECT_EQ(field->text(), "ab") << "composing is not typing yet";
+    EXPECT_EQ(changes, (std::vector<std::string>{"ab"}));
+    Type("日本");
+    EXPECT_EQ(field->text(), "ab日本");
+    EXPECT_EQ(label->text, "ab日本") << "the committed text replaces the composition";
+    Input::InjectComposition("x");
+    Frames();
+    Input::InjectComposition("");
+    Frames();
+    EXPECT_EQ(label->text, "ab日本") << "a cancelled composition leaves nothing behind";
+}
+
 TEST_F(InputFieldTest, PasswordsShowAsDots) {
     field->contentType = InputField::ContentType::Password;
     Focus();
