@@ -76,7 +76,7 @@ DialogFrame::Made DialogFrame::BigButton(const std::string& name, Transform* par
     const Color ink = light ? Palette::darkInk : Palette::ink;
     Made made;
     const bool hasIcon = !icon.empty();
-    const float iconSize = std::min(size.y - 18.0f, 44.0f);
+    const float iconSize = withCaption ? std::min(size.y - 18.0f, 44.0f) : std::min(size.x, size.y) * 0.55f;
     if (hasIcon) {
         const Vector2 at = withCaption ? Vector2(0.0f, 0.5f) : kCentre;
         Icon("Icon", face->transform(), icon, at, {withCaption ? 14.0f + iconSize * 0.5f : 0.0f, 0.0f}, iconSize, ink);

@@ -47,9 +47,9 @@ float Star(float x, float y, int points, float outer, float inner) {
 }
 
 float Home(float x, float y) {
-    const float roof = std::max(std::fabs(x - .5f) * 0.9f + (y - .5f) * 0.75f - 0.05f, .12f - y);
+    const float roof = std::max(std::max(std::fabs(x - .5f) - (y - .12f) * 1.15f, y - .5f), .12f - y);
     const float body = Box(x, y, .5f, .66f, .26f, .2f, .03f);
-    return Cut(Union(roof * 0.8f, body), Box(x, y, .5f, .76f, .07f, .12f));
+    return Cut(Union(roof * 0.7f, body), Box(x, y, .5f, .76f, .07f, .12f));
 }
 
 float Note(float x, float y) {

@@ -13,7 +13,7 @@
 namespace kv {
 namespace {
 using P = DialogFrame::Palette;
-constexpr Vector2 kCard{400.0f, 430.0f};
+constexpr Vector2 kCard{400.0f, 370.0f};
 
 GameObject* CountNumber(Transform* box) {
     GameObject* effect = UiKit::Node("EffectCountTime", box, DialogFrame::kCentre, {0.0f, -35.0f}, {150.0f, 150.0f});
@@ -49,11 +49,11 @@ GameObject* BuildMessagePauseGame(Transform* canvas, GameObject* countdown) {
     GameObject* card = DialogFrame::Card(box, kCard, P::blue);
     pause->textSetting = DialogFrame::TitleOf(card);
     Transform* body = card->transform();
-    DialogFrame::BigButton("ButtonResume", body, "play", DialogFrame::kCentre, {0.0f, 40.0f}, {150.0f, 150.0f},
+    DialogFrame::BigButton("ButtonResume", body, "play", DialogFrame::kCentre, {0.0f, 10.0f}, {220.0f, 110.0f},
                            P::green, pause, "ButtonCloseClick", false);
-    pause->textGoHome = DialogFrame::BigButton("ButtonHome", body, "home", DialogFrame::kBottom, {0.0f, 128.0f},
+    pause->textGoHome = DialogFrame::BigButton("ButtonHome", body, "home", DialogFrame::kBottom, {0.0f, 56.0f},
                                                {300.0f, 72.0f}, P::header, pause, "ButtonHomeClick").caption;
-    DialogFrame::Made video = DialogFrame::BigButton("ButShareVideo", body, "video", DialogFrame::kBottom, {0.0f, 48.0f},
+    DialogFrame::Made video = DialogFrame::BigButton("ButShareVideo", body, "video", DialogFrame::kBottom, {0.0f, -44.0f},
                                                      {300.0f, 64.0f}, P::red, pause, "");
     pause->textButUpVideo = video.caption;
     pause->butShareVideo = video.button->gameObject();

@@ -1,5 +1,7 @@
 #include "content/dialogs/RateDialog.h"
 
+#include <string>
+
 #include "content/dialogs/DialogFrame.h"
 #include "meta/DialogText.h"
 #include "meta/MessageBonusFirst.h"
@@ -50,7 +52,7 @@ GameObject* BuildMessageBonusFirst(Transform* canvas) {
     GameObject* well = DialogFrame::Well("WellGift", body, DialogFrame::kTop, {0.0f, -160.0f}, {350.0f, 120.0f});
     DialogFrame::Icon("IconGift", well->transform(), "gift", DialogFrame::kCentre, {-60.0f, 0.0f}, 96.0f, P::header);
     DialogFrame::Icon("IconCoin", well->transform(), "coin", DialogFrame::kCentre, {40.0f, -14.0f}, 56.0f, P::gold);
-    DialogFrame::Icon("IconBoard", well->transform(), "board", DialogFrame::kCentre, {100.0f, 18.0f}, 56.0f, P::blue);
+    DialogFrame::Icon("IconSparkle", well->transform(), "sparkle", DialogFrame::kCentre, {110.0f, 16.0f}, 60.0f, P::gold);
     Text* content = DialogFrame::Label("TextContentBonusFirst", body, DialogFrame::kCentre, {0.0f, -46.0f},
                                        {350.0f, 120.0f}, 22);
     Text* button = DialogFrame::BigButton("ButtonCloseBox", body, "play", DialogFrame::kBottom, {0.0f, 60.0f},

@@ -1,5 +1,7 @@
 #include "content/dialogs/SaveMeDialog.h"
 
+#include <string>
+
 #include "content/dialogs/DialogFrame.h"
 #include "content/ui/UiKit.h"
 #include "meta/DialogText.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ShapeSprites.h"
 #include "state/AllLanguages.h"
+#include "state/Modules.h"
 
 namespace kv {
 namespace {
@@ -74,9 +77,9 @@ GameObject* BuildMessageBuyKeys(Transform* canvas) {
     GameObject* card = DialogFrame::Card(box, kBuyKeysCard, P::red);
     Text* need = DialogFrame::TitleOf(card);
     need->gameObject()->SetName("TextNeedKeys");
-    GameObject* well = DialogFrame::Well("WellKeys", card->transform(), DialogFrame::kCentre, {0.0f, 36.0f}, {340.0f, 150.0f});
-    DialogFrame::Icon("IconKeys", well->transform(), "key", DialogFrame::kCentre, {0.0f, 18.0f}, 96.0f, P::gold);
-    KeyCount("TextTotalKeySave", card->transform(), {0.0f, 150.0f});
+    GameObject* well = DialogFrame::Well("WellKeys", card->transform(), DialogFrame::kCentre, {0.0f, 50.0f}, {340.0f, 110.0f});
+    DialogFrame::Icon("IconKeys", well->transform(), "key", DialogFrame::kCentre, {0.0f, 0.0f}, 90.0f, P::gold);
+    Text* total = KeyCount("TextTotalKeySave", card->transform(), {0.0f, 150.0f});
     Text* apply = DialogFrame::BigButton("ButtonApply", card->transform(), "key", DialogFrame::kBottom, {-92.0f, 56.0f},
                                          {170.0f, 72.0f}, P::green, buyKeys, "ButtonApply").caption;
     Text* cancel = DialogFrame::BigButton("ButtonCancel", card->transform(), "close", DialogFrame::kBottom, {92.0f, 56.0f},
@@ -84,7 +87,8 @@ GameObject* BuildMessageBuyKeys(Transform* canvas) {
     apply->gameObject()->SetName("TextButApply");
     cancel->gameObject()->SetName("TextButCancel");
     // Until the main page takes these labels over, they speak the current language.
-    DialogText::SetValue(need, DialogText::Localized(AllLanguages::playKeyNeed));
+    DialogText::SetValue(need, DialogText::Localized(AllLanguages::playKeyNeed) + " " + std::to_string(Modules::ContinuePrice()));
+    total->text = std::to_string(Modules::totalKey);
     DialogText::Set(apply, AllLanguages::menuApply);
     DialogText::Set(cancel, AllLanguages::menuCancel);
     return box;
