@@ -46,6 +46,25 @@ float Star(float x, float y, int points, float outer, float inner) {
     return (std::hypot(x - .5f, y - .5f) - (inner + (outer - inner) * f)) * 0.7f;
 }
 
+// A five-pointed star with straight edges, point up; `inner` is the notch depth (0 to 1).
+float Star5(float x, float y, float r, float inner) {
+    const float k1x = 0.809017f, k1y = -0.587785f;
+    float px = std::fabs(x - .5f), py = .52f - y;
+    const auto reflect = [&](float kx, float ky) {
+        const float d = 2.0f * std::max(kx * px + ky * py, 0.0f);
+        px -= d * kx;
+        py -= d * ky;
+    };
+    reflect(k1x, k1y);
+    reflect(-k1x, k1y);
+    px = std::fabs(px);
+    py -= r;
+    const float bax = inner * -k1y, bay = inner * k1x - 1.0f;
+    const float h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.0f, r);
+    const float side = py * bax - px * bay;
+    return std::hypot(px - bax * h, py - bay * h) * (side < 0.0f ? -1.0f : 1.0f);
+}
+
 float Home(float x, float y) {
     const float roof = std::max(std::max(std::fabs(x - .5f) - (y - .12f) * 1.15f, y - .5f), .12f - y);
     const float body = Box(x, y, .5f, .66f, .26f, .2f, .03f);
@@ -114,7 +133,7 @@ float Gift(float x, float y) {
 
 const std::map<std::string, Shape, std::less<>>& Shapes() {
     static const std::map<std::string, Shape, std::less<>> shapes = {
-        {"star", [](float x, float y) { return Star(x, y + .03f, 5, .46f, .2f); }},
+        {"star", [](float x, float y) { return Star5(x, y, .46f, .5f); }},
         {"sparkle", [](float x, float y) { return Union(Star(x, y, 4, .46f, .1f), Circle(x, y, .5f, .5f, .08f)); }},
         {"home", Home},
         {"note", Note},
