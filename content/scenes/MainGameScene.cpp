@@ -225,9 +225,11 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     page->panelShowEatItemsRight = TimerPanel("PanelShowEatItemsRight", items->transform(), kRight, {-44.0f, -60.0f});
     page->containEffectAddPoint = UiKit::Root("ContainEffectAddPoint", r);
 
-    GameObject* best = Hidden(UiKit::Panel("PanelHighScoreNow", r, kTop, {0.0f, -200.0f}, {230.0f, 56.0f}, Palette::shadow));
-    UiKit::Icon("Avatar", best->transform(), "avatar", kLeft, {30.0f, 0.0f}, {42.0f, 42.0f}, Palette::ink);
-    UiKit::Label("TextHighScore", best->transform(), kCentre, {22.0f, 0.0f}, {170.0f, 44.0f}, 22);
+    // The best-score marker sits under the pause button, level with the coins, clear of the hints.
+    GameObject* best = Hidden(UiKit::Panel("PanelHighScoreNow", r, kTopLeft, {125.0f, -104.0f}, {230.0f, 46.0f}, Palette::shadow));
+    UiKit::Icon("Avatar", best->transform(), "avatar", kLeft, {26.0f, 0.0f}, {36.0f, 36.0f}, Palette::ink);
+    Text* bestName = UiKit::Label("TextHighScore", best->transform(), kCentre, {20.0f, 0.0f}, {170.0f, 40.0f}, 22);
+    FitCaption(bestName);
     page->panelHighScoreNow = best;
     page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, Palette::shadow));
 

@@ -4,7 +4,7 @@ namespace kv {
 
 class GameObject;
 
-// The world behind the menu and loading screens: a camera over a sunny three-lane track.
+// The world behind the menu and loading screens: a camera over the still, sunny city track.
 class SceneBackdrop {
 public:
     // Returns the camera object.

@@ -17,6 +17,8 @@ namespace kv {
 namespace {
 
 constexpr int kAirCoins = 40;
+constexpr float kBackdropEnd = 160.0f;  // past the fog's far end
+constexpr int kBackdropLaps = 4;
 
 struct Loaded {
     std::optional<TrackData> data;
@@ -32,6 +34,12 @@ Loaded& Track() {
         return l;
     }();
     return loaded;
+}
+
+const TrackSegment* FindSegment(const TrackScene& scene, const std::string& code) {
+    for (const TrackSegment& segment : scene.segments)
+        if (segment.code == code) return &segment;
+    return nullptr;
 }
 
 // Templates stay inactive under a root of their own that outlives every scene.
@@ -59,6 +67,22 @@ void TrackContent::SetUpStream(TerrainController* stream) {
     stream->listIndexScenesNormal = track.scenes.normal;
     stream->listIndexScenesBonus = track.scenes.bonus;
     TrackBuilder::ApplyStreamTuning(*track.data, stream);
+}
+
+void TrackContent::BuildBackdrop(Transform* parent, float fromZ) {
+    const Loaded& track = Track();
+    if (!track.data || track.data->scenes.empty()) return;
+    const TrackScene& scene = track.data->scenes.front();
+    float z = fromZ;
+    for (int lap = 0; lap < kBackdropLaps && z < kBackdropEnd; ++lap)
+        for (const std::string& code : scene.codes) {
+            const TrackSegment* segment = FindSegment(scene, code);
+            if (!segment || z >= kBackdropEnd) continue;
+            GameObject* piece = TrackBuilder::BuildSegment(*track.data, *segment, parent);
+            piece->transform()->SetLocalPosition({0.0f, 0.0f, z + 0.5f * segment->length});
+            piece->SetActive(true);
+            z += segment->length;
+        }
 }
 
 }  // namespace kv
