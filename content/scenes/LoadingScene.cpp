@@ -7,6 +7,7 @@
 #include "content/ui/IconPainter.h"
 #include "content/ui/UiKit.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ContentPath.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Font.h"
@@ -34,7 +35,12 @@ std::shared_ptr<Font> LanguageFont(const std::string& langShort, FontCatalog::Sl
     return Font::Load(face.path, face.index);
 }
 
+// One font pair per language of the tables, so the tables come first.
 void AddFonts(ListResourcesGame* resources) {
+    if (AllLanguages::listLangShort.empty()) {
+        const std::string error = AllLanguages::Load(ContentPath("lang"));
+        if (!error.empty()) Debug::Log("Language tables not loaded: " + error);
+    }
     for (const std::string& lang : AllLanguages::listLangShort) {
         resources->listFontLangA.push_back(LanguageFont(lang, FontCatalog::Slot::A));
         resources->listFontLangB.push_back(LanguageFont(lang, FontCatalog::Slot::B));

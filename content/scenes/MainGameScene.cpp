@@ -7,6 +7,7 @@
 #include "content/dialogs/SaveMeDialog.h"
 #include "content/dialogs/SettingsDialog.h"
 #include "content/pages/HighScorePage.h"
+#include "content/scenes/LanguageListBox.h"
 #include "content/scenes/MainGameWorld.h"
 #include "content/ui/LiveCounter.h"
 #include "content/ui/UiKit.h"
@@ -271,19 +272,20 @@ void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
     page->bonusFirstBox = BuildMessageBonusFirst(parent);
     BuildPlaceholderDialogs(page, parent);
     page->mesSetting = BuildMessageSetting(parent);
+    page->listLanguageBox = LanguageListBox::Build(parent, page->mesSetting.get(), page->mesPauseGame.get());
     auto* setting = page->mesSetting->GetComponent<MessageSetting>();
     setting->listLanguages = page->listLanguageBox;
     setting->curvedWorld = RootNamed(MainGameWorld::kCurvedWorldName);
     BindDialogLabels(page);
 }
 
-// Dialogs of the online race, missions and challenges, language list and sharing, until their
+// Dialogs of the online race, missions and challenges and sharing, until their
 // own builders exist.
 void MainGameScene::BuildPlaceholderDialogs(PageMainGame* page, Transform* parent) {
     struct Named { const char* name; const char* title; Ref<GameObject> PageMainGame::*field; };
     const Named dialogs[] = {
         {"MissionsBox", "MISSIONS", &PageMainGame::missionsBox}, {"ChallengeBox", "CHALLENGE", &PageMainGame::challengeBox},
-        {"ListLanguageBox", "LANGUAGE", &PageMainGame::listLanguageBox}, {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
+        {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
         {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox}, {"NetworkBox", "NETWORK", &PageMainGame::networkBox},
         {"RoomBox", "ROOM", &PageMainGame::roomBox}, {"FindOpponentsBox", "ONLINE", &PageMainGame::findOpponentsBox},
         {"ResultOnlineBox", "RESULT", &PageMainGame::resultOnlineBox},
