@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/scenes/GameScenes.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "run/CameraController.h"
+#include "run/ChangeHeightFog.h"
+#include "run/HeroController.h"
+#include "run/PageMainGame.h"
+#include "run/TerrainController.h"
+#include "state/AllLanguages.h"
+#include "state/Modules.h"
+#include "state/StartupLoad.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real scenes from the menu through the loading screen into the main game, in process.
+class SceneWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Modules::ResetToDefaults();
+        Time::Reset();
+        Debug::SetEcho(false);
+        dir_ = fs::temp_directory_path() / ("karvolin-world-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        std::string error;
+        ASSERT_TRUE(StartupLoad::OpenDataFolder(dir_.string(), &error)) << error;
+        SceneManager::Clear();
+        RegisterGameScenes();
+        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
+        RunSeconds(0.2f);
+        ASSERT_TRUE(Button::FindClickable("ButtonPlay")->Click());
+        RunSeconds(6.0f);
+        ASSERT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+    }
+    void TearDown() override {
+        engine_.DestroyAll();
+        SceneManager::Clear();
+        Modules::ResetToDefaults();
+        fs::remove_all(dir_);
+    }
+    void RunSeconds(float seconds) { engine_.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0f / 60.0f); }
+
+    Engine engine_;
+    fs::path dir_;
+};
+
+TEST_F(SceneWorldTest, EveryLanguageHasItsFontsOnceLoaded) {
+    ASSERT_FALSE(AllLanguages::listLangShort.empty());
+    ASSERT_EQ(AllLanguages::listFontLangA.size(), AllLanguages::listLangShort.size());
+    ASSERT_EQ(AllLanguages::listFontLangB.size(), AllLanguages::listLangShort.size());
+    for (size_t i = 0; i < AllLanguages::listLangShort.size(); ++i) {
+        EXPECT_TRUE(AllLanguages::listFontLangA[i]) << AllLanguages::listLangShort[i];
+        EXPECT_TRUE(AllLanguages::listFontLangB[i]) << AllLanguages::listLangShort[i];
+    }
+}
+
+TEST_F(SceneWorldTest, TheMainCameraCarriesThePageTheStreamAndTheCameraUnderItsRig) {
+    Camera* main = Camera::main();
+    ASSERT_TRUE(main);
+    GameObject* camera = main->gameObject();
+    EXPECT_EQ(camera->name(), "MainCamera");
+    ASSERT_TRUE(camera->transform()->parent());
+    EXPECT_EQ(camera->transform()->parent()->gameObject()->name(), "ParentCam");
+    auto* page = camera->GetComponent<PageMainGame>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->parentCam.get(), camera->transform()->parent()->gameObject());
+    EXPECT_TRUE(camera->GetComponent<CameraController>());
+    EXPECT_TRUE(camera->GetComponent<ChangeHeightFog>());
+    auto* stream = camera->GetComponent<TerrainController>();
+    ASSERT_TRUE(stream);
+    EXPECT_FALSE(stream->listIndexScenesNormal.empty());
+    EXPECT_FALSE(stream->listShowTerrain.empty()) << "the pooled track is laid out for the menu";
+}
+
+TEST_F(SceneWorldTest, TheMenuShowsTheChosenHeroOnItsBoardWithTheChaserAndTheCar) {
+    ASSERT_TRUE(Modules::mainCharacter);
+    auto* hero = Modules::mainCharacter->GetComponent<HeroController>();
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->idHero, Modules::codeHeroUse);
+    EXPECT_TRUE(Modules::mainCharacter->activeInHierarchy());
+    EXPECT_TRUE(Modules::mainCharacter->transform()->FindDeep("Skis")) << "the board is under the hero's feet";
+    auto* page = Camera::main()->gameObject()->GetComponent<PageMainGame>();
+    ASSERT_TRUE(page->createEnemyLeft);
+    EXPECT_TRUE(page->createEnemyLeft->activeInHierarchy());
+    ASSERT_TRUE(page->carPolice);
+    EXPECT_TRUE(page->carPolice->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace kv
