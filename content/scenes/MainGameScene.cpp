@@ -21,6 +21,7 @@
 #include "meta/MessageSetting.h"
 #include "run/CheckActiveMain.h"
 #include "run/DeactiveMessageBox.h"
+#include "run/PanelShowUseItem.h"
 #include "run/PageMainGame.h"
 #include "state/Modules.h"
 
@@ -109,9 +110,20 @@ GameObject* PageRoot(const char* name, const char* title, Transform* parent, Pag
     return Hidden(root);
 }
 
+// A power-up timer as the run screen clones it into its stacks: the power-up's icon, the bar that
+// runs down ("RunTime") and a count ("Number", the boards left).
 GameObject* TimerPanel(const char* name, Transform* parent, const Vector2& anchor, const Vector2& position) {
-    GameObject* panel = UiKit::Node(name, parent, anchor, position, {64.0f, 300.0f});
-    return panel;
+    GameObject* panel = UiKit::Panel(name, parent, anchor, position, {176.0f, 50.0f}, Palette::shadow);
+    Transform* t = panel->transform();
+    UiKit::Icon("Icon", t, "rocket", kLeft, {28.0f, 0.0f}, {38.0f, 38.0f}, Palette::ink);
+    UiKit::Panel("Track", t, kLeft, {108.0f, 0.0f}, {112.0f, 16.0f}, Rgba(0, 0, 0, 130));
+    Image* bar = UiKit::Node("RunTime", t, kLeft, {108.0f, 0.0f}, {108.0f, 12.0f})->AddComponent<Image>();
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->color = Palette::gold;
+    UiKit::Label("Number", t, kTopLeft, {46.0f, -38.0f}, {28.0f, 22.0f}, 18);
+    panel->AddComponent<PanelShowUseItem>();
+    return Hidden(panel);
 }
 
 GameObject* ProgressPill(const char* name, const char* icon, const char* textName, Transform* parent,
@@ -222,8 +234,6 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     page->containButtonBuy = UiKit::Node("ContainButtonBuy", r, kBottomRight, {-60.0f, 120.0f}, {100.0f, 100.0f});
     GameObject* items = UiKit::Root("ContainMesItems", r);
     page->containMesItems = items;
-    page->panelShowEatItemsLeft = TimerPanel("PanelShowEatItemsLeft", items->transform(), kLeft, {44.0f, -60.0f});
-    page->panelShowEatItemsRight = TimerPanel("PanelShowEatItemsRight", items->transform(), kRight, {-44.0f, -60.0f});
     page->containEffectAddPoint = UiKit::Root("ContainEffectAddPoint", r);
 
     // The best-score marker sits under the pause button, level with the coins, clear of the hints.
@@ -319,6 +329,9 @@ void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {
     UiKit::Icon("Icon", buy->transform(), "rocket", kCentre, {0.0f, 8.0f}, {56.0f, 56.0f}, Palette::ink);
     UiKit::Label("Number", buy->transform(), kBottomRight, {-16.0f, 16.0f}, {36.0f, 28.0f}, 22);
     page->panelShowBuyItems = Hidden(buy);
+    // Kept out of the timers' container, which counts every timer it holds.
+    page->panelShowEatItemsLeft = TimerPanel("PanelShowEatItemsLeft", parent, kLeft, {98.0f, 60.0f});
+    page->panelShowEatItemsRight = TimerPanel("PanelShowEatItemsRight", parent, kRight, {-98.0f, 60.0f});
 }
 
 }  // namespace kv
