@@ -1,6 +1,7 @@
 #include "content/scenes/LoadingScene.h"
 
 #include "content/heroes/HeroCatalog.h"
+#include "content/scenes/LanguageFlags.h"
 #include "content/scenes/SceneBackdrop.h"
 #include "content/scenes/TrackContent.h"
 #include "content/sounds/SoundBank.h"
@@ -35,12 +36,14 @@ std::shared_ptr<Font> LanguageFont(const std::string& langShort, FontCatalog::Sl
     return Font::Load(face.path, face.index);
 }
 
-// One font pair per language of the tables, so the tables come first.
+// Fonts and flags go one per language of the tables, so the tables come first.
+void LoadLanguageTables() {
+    if (!AllLanguages::listLangShort.empty()) return;
+    const std::string error = AllLanguages::Load(ContentPath("lang"));
+    if (!error.empty()) Debug::Log("Language tables not loaded: " + error);
+}
+
 void AddFonts(ListResourcesGame* resources) {
-    if (AllLanguages::listLangShort.empty()) {
-        const std::string error = AllLanguages::Load(ContentPath("lang"));
-        if (!error.empty()) Debug::Log("Language tables not loaded: " + error);
-    }
     for (const std::string& lang : AllLanguages::listLangShort) {
         resources->listFontLangA.push_back(LanguageFont(lang, FontCatalog::Slot::A));
         resources->listFontLangB.push_back(LanguageFont(lang, FontCatalog::Slot::B));
@@ -54,6 +57,7 @@ void AddPictures(ListResourcesGame* resources) {
     resources->iconHeadStart = IconPainter::Get("rocket");
     resources->iconScoreBooster = IconPainter::Get("x2");
     resources->iconAvatarNull = IconPainter::Get("avatar");
+    resources->listIconLang = LanguageFlags::For(AllLanguages::listLangShort);
 }
 
 void AddSounds(GameObject* owner, ListResourcesGame* resources) {
@@ -73,6 +77,7 @@ GameObject* Resources(Text* waitLabel) {
     GameObject* owner = GameObject::Create(kResourcesName);
     owner->SetActive(false);
     auto* resources = owner->AddComponent<ListResourcesGame>();
+    LoadLanguageTables();
     AddFonts(resources);
     AddPictures(resources);
     AddSounds(owner, resources);
