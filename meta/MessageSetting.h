@@ -9,7 +9,7 @@ namespace kv {
 class GameObject;
 class Image;
 class Text;
-class SettingSlider;
+class Slider;
 
 // The settings box. Every change is applied at once and saved at once.
 class MessageSetting final : public Component {
@@ -18,7 +18,7 @@ public:
     Ref<Text> valueLanguage, valueVolumeBG, valueVolumeAT, valueReducedEffect, valueSkyEffect, valueCountryEnemy,
         valueCurvedWorld;
     Ref<Image> iconFlag;
-    Ref<SettingSlider> sliderSensitivity;
+    Ref<Slider> sliderSensitivity;
     Ref<GameObject> listLanguages;
     Ref<GameObject> curvedWorld;
     Ref<Text> textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect, textSkyEffect, textSensitivity,

@@ -5,12 +5,12 @@
 #include "content/dialogs/DialogFrame.h"
 #include "content/ui/UiKit.h"
 #include "meta/MessageSetting.h"
-#include "meta/SettingSlider.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ShapeSprites.h"
+#include "platform/ui/Slider.h"
 
 namespace kv {
 namespace {
@@ -50,28 +50,25 @@ Text* ValueShown(const Row& row, const std::string& name) {
                               {kPill.x - 16.0f, kPill.y - 12.0f}, 20);
 }
 
-SettingSlider* Slider(const Row& row, MessageSetting* setting) {
+Slider* SensitivitySlider(const Row& row, MessageSetting* setting) {
     GameObject* node = UiKit::Node("SliderSensitivity", row.panel, {1.0f, 0.5f}, {kPillX, 0.0f}, {kPill.x - 12.0f, 40.0f});
     node->AddComponent<Image>()->color = Color(0.0f);
     GameObject* track = UiKit::Panel("Track", node->transform(), DialogFrame::kCentre, {0.0f, 0.0f},
                                      {kPill.x - 12.0f, 14.0f}, P::well);
-    GameObject* fillNode = UiKit::Panel("Fill", track->transform(), DialogFrame::kCentre, {0.0f, 0.0f},
-                                        {kPill.x - 12.0f, 14.0f}, P::gold);
-    Image* fill = fillNode->GetComponent<Image>();
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
+    GameObject* fill = UiKit::Panel("Fill", track->transform(), DialogFrame::kCentre, {0.0f, 0.0f}, {0.0f, 0.0f}, P::gold);
+    fill->GetComponent<RectTransform>()->Stretch();
     GameObject* handle = UiKit::Node("Handle", node->transform(), {0.0f, 0.5f}, {0.0f, 0.0f}, {30.0f, 30.0f});
     Image* knob = handle->AddComponent<Image>();
     knob->sprite = ShapeSprites::Disc();
     knob->color = P::ink;
     knob->raycastTarget = false;
-    SettingSlider* slider = node->AddComponent<SettingSlider>();
-    slider->fill = fill;
-    slider->handle = handle->GetComponent<RectTransform>();
+    Slider* slider = node->AddComponent<Slider>();
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->handleRect = handle->GetComponent<RectTransform>();
     Ref<MessageSetting> target = setting;
-    slider->onValueChanged = [target](float value) {
+    slider->AddListener([target](float value) {
         if (target) target->SliderSensitivity(value);
-    };
+    });
     return slider;
 }
 
@@ -95,7 +92,7 @@ void BuildRows(Transform* card, MessageSetting* s) {
     s->valueSkyEffect = ValueShown(sky, "SkyEffect");
     Row sensitivity = MakeRow(card, 5, "Sensitivity", "swipe");
     s->textSensitivity = sensitivity.caption;
-    s->sliderSensitivity = Slider(sensitivity, s);
+    s->sliderSensitivity = SensitivitySlider(sensitivity, s);
     Row competitor = MakeRow(card, 6, "Competitor", "people");
     s->textCompetitor = competitor.caption;
     s->valueCountryEnemy = ValuePill(competitor, "CountryEnemy", s, "ButtonCountryEnemy");

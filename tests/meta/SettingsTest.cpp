@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "meta/MessageSetting.h"
-#include "meta/SettingSlider.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/meta/DialogFixture.h"
 
@@ -18,7 +18,7 @@ protected:
         setting = box->AddComponent<MessageSetting>();
         setting->valueReducedEffect = GameObject::Create("Effect", box->transform())->AddComponent<Text>();
         setting->valueVolumeBG = GameObject::Create("Music", box->transform())->AddComponent<Text>();
-        setting->sliderSensitivity = GameObject::Create("Slider", box->transform())->AddComponent<SettingSlider>();
+        setting->sliderSensitivity = GameObject::Create("Slider", box->transform())->AddComponent<Slider>();
         setting->curvedWorld = GameObject::Create("CurvedWorld");
         box->SetActive(false);
     }
@@ -79,7 +79,7 @@ TEST_F(SettingsTest, TheSliderShowsAndSavesTheSensitivity) {
     Modules::valueSensitivity = 60;
     Open();
     EXPECT_FLOAT_EQ(setting->sliderSensitivity->value(), 0.6f);
-    setting->sliderSensitivity->onValueChanged = [this](float v) { setting->SliderSensitivity(v); };
+    setting->sliderSensitivity->AddListener([this](float v) { setting->SliderSensitivity(v); });
     setting->sliderSensitivity->SetValue(0.234f);
     EXPECT_EQ(Modules::valueSensitivity, 23);
     RestartAndLoad();
