@@ -1,6 +1,7 @@
 #include "content/scenes/LoadingScene.h"
 
 #include "content/heroes/HeroCatalog.h"
+#include "content/items/ItemModels.h"
 #include "content/scenes/LanguageFlags.h"
 #include "content/scenes/SceneBackdrop.h"
 #include "content/scenes/TrackContent.h"
@@ -123,6 +124,7 @@ void LoadingScene::Build(const std::string& nextScene) {
     controller->poolOthers = Pool("PoolOthers");
     TrackContent::FillPools(controller->poolTerrains.get(), controller->poolOthers.get());
     HeroCatalog::Register();
+    ItemModels::Register();
     controller->imgProgress = bar;
     controller->effectPanel = effect;
     loader->SetActive(true);

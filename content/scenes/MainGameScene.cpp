@@ -143,6 +143,7 @@ void MainGameScene::Build(bool tournament) {
     auto* page = cameraObject->GetComponent<PageMainGame>();
     page->_isTournament = tournament;
     MainGameWorld::BuildTemplates(page);
+    MainGameWorld::BuildHeroEffects(page);
 
     Transform* canvas = UiKit::Canvas("CanvasMainGame", 0)->transform();
     GameObject* main = UiKit::Root("ContainMainGame", canvas);

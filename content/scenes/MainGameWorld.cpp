@@ -1,6 +1,8 @@
 #include "content/scenes/MainGameWorld.h"
 
 #include "content/chaser/ChaserModels.h"
+#include "content/items/ItemEffects.h"
+#include "content/scenes/FollowMainCharacter.h"
 #include "content/scenes/SceneLook.h"
 #include "content/scenes/TrackContent.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +16,7 @@
 #include "run/PageMainGame.h"
 #include "run/RotateSkyBox.h"
 #include "run/TerrainController.h"
+#include "state/Modules.h"
 
 namespace kv {
 namespace {
@@ -88,6 +91,19 @@ GameObject* MainGameWorld::BuildCamera() {
     AddCameraMove(cameraObject);
     AddFogHolder(cameraObject);
     return cameraObject;
+}
+
+// Worn power-up models come from the process-wide list; the page hands its fields to the game.
+void MainGameWorld::BuildHeroEffects(PageMainGame* page) {
+    page->itemShoeLeft = Modules::itemShoeLeft;
+    page->itemShoeRight = Modules::itemShoeRight;
+    page->itemMagnet = Modules::itemMagnet;
+    page->itemRocket = Modules::itemRocket;
+    page->itemCable = Modules::itemCable;
+    GameObject* effects = GameObject::Create("HeroEffects");
+    effects->AddComponent<FollowMainCharacter>();
+    page->parSpeedFly = ItemEffects::BuildSpeedLines(effects->transform());
+    page->parSkisCollider = ItemEffects::BuildBoardCrash(effects->transform());
 }
 
 void MainGameWorld::BuildTemplates(PageMainGame* page) {

@@ -16,6 +16,8 @@ public:
     // The main camera, inactive, carrying its page: the caller wires the page, then activates it.
     static GameObject* BuildCamera();
     static void BuildTemplates(PageMainGame* page);
+    // The worn power-up models and the effects around the hero: speed lines, the board's burst.
+    static void BuildHeroEffects(PageMainGame* page);
 };
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "content/items/ItemEffects.h"
 #include "content/track/TrackBuilder.h"
 #include "content/track/TrackLoader.h"
 #include "platform/core/ContentPath.h"
@@ -17,6 +18,8 @@ namespace kv {
 namespace {
 
 constexpr int kAirCoins = 40;
+constexpr int kCoinBursts = 8;
+constexpr int kItemBursts = 3;
 constexpr float kBackdropEnd = 160.0f;  // past the fog's far end
 constexpr int kBackdropLaps = 4;
 
@@ -50,6 +53,12 @@ Transform* TemplatesRoot() {
     return root->transform();
 }
 
+// Enough bursts for a quick run of coins; each plays where its pickup was taken.
+void AddPickupEffects(HighItemsController* high, Transform* pool) {
+    for (int i = 0; i < kCoinBursts; ++i) high->listParEatCoins.emplace_back(ItemEffects::BuildEatCoin(pool));
+    for (int i = 0; i < kItemBursts; ++i) high->listParEatItems.emplace_back(ItemEffects::BuildEatItem(pool));
+}
+
 }  // namespace
 
 void TrackContent::FillPools(GameObject* poolTerrains, GameObject* poolOthers) {
@@ -57,7 +66,9 @@ void TrackContent::FillPools(GameObject* poolTerrains, GameObject* poolOthers) {
     if (!track.data || poolTerrains->GetComponent<CreatePoolTerrains>()) return;
     auto* pool = poolTerrains->AddComponent<CreatePoolTerrains>();
     track.scenes = TrackBuilder::Build(*track.data, pool, TemplatesRoot());
-    TrackBuilder::BuildAirPools(*track.data, poolOthers->AddComponent<HighItemsController>(), kAirCoins);
+    auto* high = poolOthers->AddComponent<HighItemsController>();
+    TrackBuilder::BuildAirPools(*track.data, high, kAirCoins);
+    AddPickupEffects(high, poolOthers->transform());
 }
 
 void TrackContent::SetUpStream(TerrainController* stream) {
