@@ -19,6 +19,7 @@
 #include "platform/ui/TouchArea.h"
 #include "meta/MessagePauseGame.h"
 #include "meta/MessageSetting.h"
+#include "run/ButtonItemBuy.h"
 #include "run/CheckActiveMain.h"
 #include "run/DeactiveMessageBox.h"
 #include "run/PanelShowUseItem.h"
@@ -248,6 +249,9 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     // Above the hero, clear of the score bar, so the rider stays in view while learning.
     GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kTop, {0.0f, -215.0f}, {360.0f, 76.0f}, Palette::card));
     UiKit::Label("TextGuide", guide->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 66.0f}, 32);
+    // Points at the run-start item button during the tutorial's head-start step.
+    Hidden(UiKit::Icon("IconItemBuy", guide->transform(), "rocket", kBottomRight, {-20.0f, -30.0f}, {44.0f, 44.0f},
+                       Palette::gold)->gameObject());
     page->panelGameGuide = guide;
     page->panelMissions = ProgressPill("PanelMissions", "target", "TextMissions", r, {0.0f, -260.0f});
     page->panelChallenge = ProgressPill("PanelChallenge", "flag", "TextChallenge", r, {0.0f, -320.0f});
@@ -329,6 +333,9 @@ void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {
     GameObject* buy = UiKit::Panel("PanelShowBuyItems", parent, kCentre, {0.0f, 0.0f}, {96.0f, 96.0f}, Palette::card);
     UiKit::Icon("Icon", buy->transform(), "rocket", kCentre, {0.0f, 8.0f}, {56.0f, 56.0f}, Palette::ink);
     UiKit::Label("Number", buy->transform(), kBottomRight, {-16.0f, 16.0f}, {36.0f, 28.0f}, 22);
+    Button* spend = buy->AddComponent<Button>();
+    spend->targetGraphic = buy->GetComponent<Image>();
+    buy->AddComponent<ButtonItemBuy>();
     page->panelShowBuyItems = Hidden(buy);
     // Kept out of the timers' container, which counts every timer it holds.
     page->panelShowEatItemsLeft = TimerPanel("PanelShowEatItemsLeft", parent, kLeft, {98.0f, 60.0f});
