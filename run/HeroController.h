@@ -302,6 +302,7 @@ private:
     void PickUp(ItemInformation* item, GameObject* pickup);
     void TakeBalloon(ItemInformation* item, GameObject* pickup);
     void ShowGate(const ItemInformation* item, GameObject* gate);
+    void ReturnGate();
     void RunBonusRoadTop();
     void DropOntoBonusRoad();
     void EnterBonusScene();
@@ -352,6 +353,10 @@ private:
 
     mutable Ref<CameraController> camera_;
     std::vector<Collider*> overlap_;  // reused by the sphere queries
+    // Where the gate shown by the camera belongs on its pooled track segment.
+    Ref<Transform> gateParent_;
+    Vector3 gateLocalPoint_{0.0f};
+    Quaternion gateLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace kv

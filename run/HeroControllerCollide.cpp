@@ -296,8 +296,22 @@ void HeroController::PlayCrash(TypeFalling typeDie) {
 void HeroController::SetBackObjectFollow() {
     ResetCameraFollow();
     if (CameraController* camera = MainCamera()) camera->objectFollow = Modules::mainCharacter;
-    if (itemCamera) Destroy(itemCamera.get());
+    ReturnGate();
+}
+
+// The gate goes back onto its segment: the segments are pooled and pass by again.
+void HeroController::ReturnGate() {
+    GameObject* gate = itemCamera.get();
     itemCamera = nullptr;
+    if (!gate) return;
+    if (!gateParent_) {
+        Destroy(gate);
+        return;
+    }
+    gate->transform()->SetParent(gateParent_.get(), false);
+    gate->transform()->SetLocalPosition(gateLocalPoint_);
+    gate->transform()->SetLocalRotation(gateLocalRotation_);
+    gateParent_ = nullptr;
 }
 
 // --- The board absorbs a crash ------------------------------------------------------------------
@@ -423,8 +437,12 @@ void HeroController::TakeBalloon(ItemInformation* item, GameObject* pickup) {
 
 void HeroController::ShowGate(const ItemInformation* item, GameObject* gate) {
     if (!item->pointFllow) return;
+    ReturnGate();
     itemCamera = gate;
-    gate->transform()->SetParent(nullptr, true);
+    gateParent_ = gate->transform()->parent();
+    gateLocalPoint_ = gate->transform()->localPosition();
+    gateLocalRotation_ = gate->transform()->localRotation();
+    gate->transform()->SetParent(nullptr, true);  // the view holds still while the track runs on
     if (CameraController* camera = MainCamera()) {
         camera->objectFollow = item->pointFllow;
         camera->timeFollow = kGateTimeFollow;

@@ -1,5 +1,8 @@
 // Which side a contact counts as, by where its last point lies on the hero's collision volume.
+#include "platform/render/Camera.h"
 #include "run/BarrierInformation.h"
+#include "run/CameraController.h"
+#include "run/ItemInformation.h"
 #include "tests/collide/CollideFixture.h"
 
 namespace kv::test {
@@ -106,6 +109,44 @@ TEST_F(Contacts, FallingHeroLandsOnTheGroundItTouches) {
     EXPECT_EQ(hero->checkEnterExitCol, floor->id()) << "the floor is what the hero stands on";
     Frames(10);
     EXPECT_NEAR(Y(), 0.05f, 0.1f) << "stands on the floor";
+}
+
+TEST_F(Contacts, GateShowsItsViewThenGoesBackOnItsSegment) {
+    GameObject* cameraObject = GameObject::Create("MainCamera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>();
+    auto* camera = cameraObject->AddComponent<CameraController>();
+    camera->objectFollow = Modules::mainCharacter;
+    GameObject* segment = GameObject::Create("Segment");
+    segment->transform()->SetPosition({0, 0, 6});
+    segment->AddComponent<TowardsHero>();
+    GameObject* gate = AddPickup(TypeItems::nextGate, Vector3(0.0f), false);
+    gate->transform()->SetParent(segment->transform(), false);
+    gate->transform()->SetLocalPosition({0, 1, 0});
+    GameObject* view = GameObject::Create("Follow", gate->transform());
+    gate->GetComponent<ItemInformation>()->pointFllow = view;
+
+    ASSERT_GE(RunUntil([&] { return static_cast<bool>(hero->itemCamera); }, 120), 0);
+    EXPECT_EQ(gate->transform()->parent(), nullptr) << "the view holds still";
+    EXPECT_EQ(camera->objectFollow.get(), view);
+    EXPECT_FLOAT_EQ(camera->timeFollow, 0.5f);
+    EXPECT_TRUE(gate->activeSelf()) << "a gate is never hidden";
+    Seconds(2.1f);
+    EXPECT_EQ(camera->objectFollow.get(), Modules::mainCharacter.get());
+    EXPECT_FALSE(gate->destroyed());
+    EXPECT_EQ(gate->transform()->parent(), segment->transform()) << "back on its pooled segment";
+    EXPECT_EQ(gate->transform()->localPosition(), Vector3(0, 1, 0));
+}
+
+TEST_F(Contacts, TunnelMarkersSwitchTheHoverbikeOffAndOn) {
+    GameObject* start = AddPickup(TypeItems::startTunner, {0, 1, 3});
+    RunUntil([] { return !Modules::allowUseHoverbike; }, 60);
+    EXPECT_FALSE(Modules::allowUseHoverbike);
+    EXPECT_TRUE(start->activeSelf());
+    AddPickup(TypeItems::endTunner, {0, 1, 3});
+    RunUntil([] { return Modules::allowUseHoverbike; }, 60);
+    EXPECT_TRUE(Modules::allowUseHoverbike);
+    EXPECT_EQ(Modules::coinPlayer, 0);
 }
 
 }  // namespace
