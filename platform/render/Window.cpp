@@ -17,7 +17,7 @@ namespace kv {
 struct Window::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> bottomUp, pixels;
 };
 
 namespace {
@@ -41,6 +41,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     std::unique_ptr<Window> w(new Window());
     w->h_ = std::make_unique<Handles>();
     w->h_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -101,19 +102,25 @@ void Window::SetFullscreen(bool on) {
 
 void Window::UpdateScreenSize() { Device::SetScreenSize(drawableWidth(), drawableHeight()); }
 
-bool Window::SaveScreenshot(const std::string& pngPath) {
+const std::vector<uint8_t>& Window::ReadPixels() {
     const int w = drawableWidth(), h = drawableHeight();
     const size_t row = static_cast<size_t>(w) * 4;
-    std::vector<uint8_t>& px = h_->pixels;
-    px.resize(row * static_cast<size_t>(h) * 2);
-    uint8_t* raw = px.data() + row * static_cast<size_t>(h);
+    h_->bottomUp.resize(row * static_cast<size_t>(h));
+    h_->pixels.resize(h_->bottomUp.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw);
-    // GL's rows run bottom up; PNG's top down.
-    for (int y = 0; y < h; ++y) std::memcpy(px.data() + static_cast<size_t>(y) * row, raw + static_cast<size_t>(h - 1 - y) * row, row);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, h_->bottomUp.data());
+    // GL's rows run bottom up; pictures' top down.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(h_->pixels.data() + static_cast<size_t>(y) * row, h_->bottomUp.data() + static_cast<size_t>(h - 1 - y) * row, row);
+    return h_->pixels;
+}
+
+bool Window::SaveScreenshot(const std::string& pngPath) {
+    ReadPixels();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(h_->pixels.data(), drawableWidth(), drawableHeight(), 32,
+                                                        drawableWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
     SDL_FreeSurface(s);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -9,6 +10,7 @@ struct WindowConfig {
     int height = 800;
     std::string title = "Karvolin";
     bool fullscreen = false;
+    bool hidden = false;  // drawn and read back but never shown (tests, captures)
 };
 
 // The game's window with its OpenGL 3.3 core context (vertical sync off; pace frames with
@@ -27,7 +29,9 @@ public:
     int drawableHeight() const;
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
-    // Writes the frame drawn since the last Present as a PNG; call it before Present.
+    // The frame drawn since the last Present, RGBA rows from the top; call it before Present.
+    const std::vector<uint8_t>& ReadPixels();
+    // Writes that frame as a PNG.
     bool SaveScreenshot(const std::string& pngPath);
 
 private:

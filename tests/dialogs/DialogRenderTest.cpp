@@ -1,4 +1,3 @@
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -20,7 +19,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/GlContext.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasPainter.h"
 #include "platform/ui/Font.h"
@@ -36,47 +35,6 @@ namespace kv {
 namespace {
 
 constexpr int kWidth = 720, kHeight = 1200;
-
-class GlWindow {
-public:
-    bool Open() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("dialogs", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
-        if (context_) GlContext::Began();
-        return context_ != nullptr;
-    }
-    ~GlWindow() {
-        GlContext::Ended();
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    // Bottom-up GL rows flipped into a top-down RGBA picture.
-    static std::vector<uint8_t> ReadPixels() {
-        std::vector<uint8_t> gl(static_cast<size_t>(kWidth) * kHeight * 4), top(gl.size());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
-        const size_t row = static_cast<size_t>(kWidth) * 4;
-        for (int y = 0; y < kHeight; ++y) std::copy_n(&gl[(kHeight - 1 - y) * row], row, &top[y * row]);
-        return top;
-    }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-bool SavePng(const std::vector<uint8_t>& rgba, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), kWidth, kHeight, 32,
-                                                        kWidth * 4, SDL_PIXELFORMAT_ABGR8888);
-    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
 
 // Pixels inside a canvas rect of the screenshot that pass a test.
 int PixelsInside(const std::vector<uint8_t>& rgba, const UiRect& r, const std::function<bool(const uint8_t*)>& test) {
@@ -168,9 +126,8 @@ protected:
             AllLanguages::listFontLangB.push_back(LanguageFont(lang, FontCatalog::Slot::B));
         }
         if (!std::getenv("DISPLAY")) return;
-        window_ = std::make_unique<GlWindow>();
-        if (!window_->Open()) window_.reset();
-        else painter_ = std::make_unique<CanvasPainter>();
+        window_ = Window::Open({.width = kWidth, .height = kHeight, .title = "dialogs", .hidden = true}, nullptr);
+        if (window_) painter_ = std::make_unique<CanvasPainter>();
     }
     static void TearDownTestSuite() {
         painter_.reset();
@@ -200,11 +157,11 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         painter_->Paint(kWidth, kHeight);
-        return GlWindow::ReadPixels();
+        return window_->ReadPixels();
     }
 
     Engine engine_;
-    static inline std::unique_ptr<GlWindow> window_;
+    static inline std::unique_ptr<Window> window_;
     static inline std::unique_ptr<CanvasPainter> painter_;
 };
 
@@ -216,7 +173,7 @@ TEST_P(DialogRenderTest, TheCardTitleAndEveryLabelAreDrawnInTheLanguage) {
     ASSERT_GE(LanguageIndex(lang), 0);
     GameObject* box = Show(dialog, lang);
     const std::vector<uint8_t> pixels = Paint();
-    ASSERT_TRUE(SavePng(pixels, "dialog_" + dialog.name + "_" + lang + ".png")) << IMG_GetError();
+    ASSERT_TRUE(window_->SaveScreenshot("dialog_" + dialog.name + "_" + lang + ".png")) << IMG_GetError();
 
     GameObject* card = FindDeep(box, dialog.card);
     ASSERT_NE(card, nullptr);

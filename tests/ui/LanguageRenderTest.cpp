@@ -1,4 +1,3 @@
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -13,7 +12,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/GlContext.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasPainter.h"
 #include "platform/ui/Font.h"
@@ -51,48 +50,6 @@ std::string MissingGlyphs(const Font& font, const std::string& text) {
         for (char32_t c : CodePoints(run.text))
             if (c > 0x20 && c != 0x200F && c != 0x200E && !font.HasGlyph(c)) missing << "U+" << std::hex << static_cast<uint32_t>(c) << ' ';
     return missing.str();
-}
-
-// A hidden GL window of its own, so the canvas is drawn exactly as on a phone of this size.
-class GlWindow {
-public:
-    bool Open() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
-        if (context_) GlContext::Began();
-        return context_ != nullptr;
-    }
-    ~GlWindow() {
-        GlContext::Ended();
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    // Bottom-up GL rows flipped into a top-down RGBA picture.
-    std::vector<uint8_t> ReadPixels() const {
-        std::vector<uint8_t> gl(static_cast<size_t>(kWidth) * kHeight * 4), top(gl.size());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
-        const size_t row = static_cast<size_t>(kWidth) * 4;
-        for (int y = 0; y < kHeight; ++y) std::copy_n(&gl[(kHeight - 1 - y) * row], row, &top[y * row]);
-        return top;
-    }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-bool SavePng(const std::vector<uint8_t>& rgba, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), kWidth, kHeight, 32, kWidth * 4,
-                                                        SDL_PIXELFORMAT_ABGR8888);
-    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
 }
 
 // Dark text pixels inside a canvas rect of the screenshot.
@@ -180,15 +137,17 @@ TEST_F(LanguageRenderTest, EveryLanguageDrawsInItsOwnFontWithNoMissingGlyphs) {
 
 TEST_F(LanguageRenderTest, TheScreenshotShowsInkInEveryLabel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs under xvfb-run)";
-    GlWindow window;
-    ASSERT_TRUE(window.Open()) << SDL_GetError();
+    std::string error;
+    // A window of its own, so the canvas is drawn exactly as on a phone of this size.
+    const auto window = Window::Open({.width = kWidth, .height = kHeight, .title = "ui", .hidden = true}, &error);
+    ASSERT_TRUE(window) << error;
     CanvasPainter painter;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     painter.Paint(kWidth, kHeight);
     ASSERT_TRUE(painter.ok()) << painter.error();
-    const std::vector<uint8_t> pixels = window.ReadPixels();
-    ASSERT_TRUE(SavePng(pixels, "languages.png")) << IMG_GetError();
+    const std::vector<uint8_t> pixels = window->ReadPixels();
+    ASSERT_TRUE(window->SaveScreenshot("languages.png")) << IMG_GetError();
 
     for (const LanguageRow& row : rows_) {
         for (const Text* label : {row.name, row.sample}) {
