@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/scenes/GameScenes.h"
 #include "platform/core/Debug.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "run/CameraController.h"
 #include "run/ChangeHeightFog.h"
 #include "run/HeroController.h"
@@ -98,6 +100,29 @@ TEST_F(SceneWorldTest, TheMenuShowsTheChosenHeroOnItsBoardWithTheChaserAndTheCar
     EXPECT_TRUE(page->createEnemyLeft->activeInHierarchy());
     ASSERT_TRUE(page->carPolice);
     EXPECT_TRUE(page->carPolice->activeInHierarchy());
+}
+
+TEST_F(SceneWorldTest, TheSettingsOpenTheLanguageListWithEveryLanguageInItsOwnFont) {
+    ASSERT_TRUE(Button::FindClickable("ButtonSetting")->Click());
+    RunSeconds(0.5f);
+    ASSERT_TRUE(Button::FindClickable("ButtonLanguage"));
+    ASSERT_TRUE(Button::FindClickable("ButtonLanguage")->Click());
+    RunSeconds(0.5f);
+    GameObject* box = GameObject::Find("ListLanguageBox");
+    ASSERT_TRUE(box && box->activeInHierarchy());
+    std::vector<Text*> names;
+    for (Text* text : box->GetComponentsInChildren<Text>())
+        if (text->gameObject()->name() == "Name") names.push_back(text);
+    std::vector<size_t> supported;
+    for (size_t i = 0; i < AllLanguages::listSupport.size(); ++i)
+        if (AllLanguages::listSupport[i]) supported.push_back(i);
+    ASSERT_EQ(names.size(), supported.size());
+    for (size_t row = 0; row < names.size(); ++row) {
+        const size_t i = supported[row];
+        EXPECT_EQ(names[row]->text, AllLanguages::listLanguage[i]);
+        EXPECT_TRUE(names[row]->font) << AllLanguages::listLangShort[i];
+        EXPECT_EQ(names[row]->font, AllLanguages::listFontLangA[i]) << AllLanguages::listLangShort[i];
+    }
 }
 
 }  // namespace
