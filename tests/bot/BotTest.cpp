@@ -1,28 +1,18 @@
 #include <cmath>
-#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "app/karvolin/Autopilot.h"
-#include "platform/anim/Animation.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/core/Debug.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/store/PreferenceStore.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
-#include "state/SaveLoadData.h"
-#include "tests/store/TempFolder.h"
+#include "tests/hero/HeroFixture.h"
 
 namespace kv::test {
 namespace {
@@ -48,95 +38,32 @@ public:
     void Update() override { transform()->Translate({0, 0, -speed * Time::deltaTime}, Space::World); }
 };
 
-std::shared_ptr<AnimationClip> Clip(const char* name, float length, WrapMode mode = WrapMode::Once) {
-    auto clip = std::make_shared<AnimationClip>(name);
-    clip->Position("Body", 0.0f, {0, 1, 0}).Position("Body", length, {0, 1, 0});
-    clip->SetWrapMode(mode);
-    return clip;
-}
+// The autopilot's test hero, a little wider, quicker and with shorter moves than the plain one.
+constexpr HeroTuning kBotHero{0.42f, 1.0f, 0.4f, 11.0f, 9.0f};
 
-class Bot : public ::testing::Test {
+class Bot : public HeroFixture {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     void SetUp() override {
-        Debug::SetEcho(false);
-        Time::Reset();
         Input::Reset();
-        Modules::ResetToDefaults();
-        SaveLoadData::ResetKey();
-        PreferenceStore::OpenShared(folder.path());
-        Modules::gameGuide = "NO";
-        engine = std::make_unique<Engine>(EngineConfig{true, 7});
-        physics = std::make_unique<PhysicsWorld>();
-        animation = std::make_unique<AnimationSystem>();
+        OpenWorld(7);
         engine->AddSystem(&input);
         engine->AddSystem(&bot);
-
-        GameObject* floor = GameObject::Create("Floor");
-        floor->SetLayer(Layers::Terrain);
-        floor->transform()->SetPosition({0, -0.5f, 50});
-        floor->AddComponent<BoxCollider>()->SetSize({60, 1, 300});
+        AddFloor({0, -0.5f, 50}, {60, 1, 300});
         track = GameObject::Create("Track");
-        BuildHero();
+        AddHero(kBotHero);
+        hero->gameObject()->AddComponent<SwipeRouter>()->hero = hero;
         track->AddComponent<TrackMover>();
     }
 
     void TearDown() override {
         engine->RemoveSystem(&bot);
         engine->RemoveSystem(&input);
-        animation.reset();
-        physics.reset();
-        engine.reset();
+        HeroFixture::TearDown();
         Input::Reset();
-        Modules::ResetToDefaults();
-    }
-
-    void BuildHero() {
-        GameObject* root = GameObject::Create("Hero");
-        root->SetActive(false);
-        root->SetLayer(Layers::Hero);
-        root->transform()->SetPosition({0, 0.05f, 0});
-        GameObject::Create("Body", root->transform())->transform()->SetLocalPosition({0, 1, 0});
-        GameObject* volume = GameObject::Create("Collider", root->transform());
-        volume->SetLayer(Layers::Hero);
-        volume->transform()->SetLocalPosition({0, 1, 0});
-        auto* capsule = volume->AddComponent<CapsuleCollider>();
-        capsule->SetRadius(0.42f);
-        capsule->SetHeight(2.0f);
-        GameObject* feet = GameObject::Create("PointCheckRay", root->transform());
-        feet->transform()->SetLocalPosition({0, 0.2f, 0});
-        root->AddComponent<Rigidbody>()->SetFreezeRotation(true);
-        auto* anim = root->AddComponent<Animation>();
-        anim->SetPlayAutomatically(false);
-        for (const auto& c : {Clip("run", 0.6f, WrapMode::Loop), Clip("jump", 1.0f), Clip("roll", 1.0f), Clip("left", 0.4f),
-                              Clip("right", 0.4f), Clip("fall", 0.5f)})
-            anim->AddClip(c);
-        hero = root->AddComponent<HeroController>();
-        hero->aniHero = anim;
-        hero->myCollider = volume;
-        hero->pointCheckRay = feet;
-        hero->aniRunNormal = "run";
-        hero->aniJumpNormal = {"jump"};
-        hero->aniDownNormal = {"roll"};
-        hero->aniLeftNormal = "left";
-        hero->aniRightNormal = "right";
-        hero->aniFallNormal = "fall";
-        hero->speedMoveLeftRight = 11.0f;
-        hero->speedMoveBack = 8.0f;
-        hero->speedJumpNormal = 9.0f;
-        root->AddComponent<SwipeRouter>()->hero = hero;
-        root->SetActive(true);
-        Modules::mainCharacter = root;
     }
 
     // Waits for the hero to land, then starts the run.
-    void Land() {
-        engine->RunFrames(20, kFrame);
-        Modules::statusGame = StatusGame::play;
-        hero->ReStart();
-        engine->RunFrames(5, kFrame);
-    }
+    void Land() { StartRun(20); }
 
     GameObject* Barrier(const Vector3& at, const Vector3& size) {
         GameObject* b = GameObject::Create("Barrier", track->transform());
@@ -168,16 +95,8 @@ protected:
         ASSERT_LE(barrier->transform()->position().z + halfDepth, 0.0f) << "the barrier never came";
     }
 
-    float X() const { return hero->transform()->position().x; }
-    float Feet() const { return hero->transform()->position().y; }
-
-    TempFolder folder;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<AnimationSystem> animation;
     InputSystem input;
     Autopilot bot;
-    HeroController* hero = nullptr;
     GameObject* track = nullptr;
 };
 
@@ -204,10 +123,10 @@ TEST_F(Bot, JumpsALowBarrier) {
     GameObject* low = Barrier({0, 0.65f, 40}, {4.0f, 1.3f, 0.5f});
     float lowest = 100.0f;
     bool jumped = false;
-    RunPast(low, 0.25f, [&] { jumped |= Feet() > 0.5f; });
+    RunPast(low, 0.25f, [&] { jumped |= Y() > 0.5f; });
     // Over the top while the barrier passes under.
     for (int i = 0; i < 600 && low->transform()->position().z > -0.25f; ++i) {
-        lowest = std::min(lowest, Feet());
+        lowest = std::min(lowest, Y());
         engine->Frame(kFrame);
     }
     EXPECT_TRUE(jumped);
@@ -221,7 +140,7 @@ TEST_F(Bot, RollsUnderAHighBarrier) {
     bool rollingAtIt = false;
     RunPast(high, 0.2f, [&] { rollingAtIt = hero->isDown; });
     EXPECT_TRUE(rollingAtIt);
-    EXPECT_LT(Feet(), 0.5f);
+    EXPECT_LT(Y(), 0.5f);
     EXPECT_NEAR(X(), 0.0f, 0.1f);
 }
 

@@ -27,21 +27,32 @@ std::shared_ptr<AnimationClip> Clip(const char* name, float length, WrapMode mod
 }  // namespace
 
 void HeroFixture::SetUp() {
+    OpenWorld(11);
+    AddFloor({0, -0.5f, 0}, {60, 1, 200});
+    AddHero();
+    StartRun(10);
+}
+
+void HeroFixture::OpenWorld(uint64_t seed) {
     Debug::SetEcho(false);
     Time::Reset();
     Modules::ResetToDefaults();
     SaveLoadData::ResetKey();
     PreferenceStore::OpenShared(folder.path());
     Modules::gameGuide = "NO";
-    engine = std::make_unique<Engine>(EngineConfig{true, 11});
+    engine = std::make_unique<Engine>(EngineConfig{true, seed});
     physics = std::make_unique<PhysicsWorld>();
     animation = std::make_unique<AnimationSystem>();
+}
 
+void HeroFixture::AddFloor(const Vector3& centre, const Vector3& size) {
     GameObject* floor = GameObject::Create("Floor");
     floor->SetLayer(Layers::Terrain);
-    floor->transform()->SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->SetSize({60, 1, 200});
+    floor->transform()->SetPosition(centre);
+    floor->AddComponent<BoxCollider>()->SetSize(size);
+}
 
+void HeroFixture::AddHero(const HeroTuning& tuning) {
     GameObject* root = GameObject::Create("Hero");
     root->SetActive(false);
     root->SetLayer(Layers::Hero);
@@ -52,7 +63,7 @@ void HeroFixture::SetUp() {
     volume->SetLayer(Layers::Hero);
     volume->transform()->SetLocalPosition({0, 1, 0});
     auto* capsule = volume->AddComponent<CapsuleCollider>();
-    capsule->SetRadius(0.4f);
+    capsule->SetRadius(tuning.radius);
     capsule->SetHeight(2.0f);
     GameObject* feet = GameObject::Create("PointCheckRay", root->transform());
     feet->transform()->SetLocalPosition({0, 0.2f, 0});
@@ -60,9 +71,9 @@ void HeroFixture::SetUp() {
 
     auto* anim = root->AddComponent<Animation>();
     anim->SetPlayAutomatically(false);
-    for (const auto& c : {Clip("run", 0.6f, WrapMode::Loop), Clip("jump", 1.0f), Clip("roll", 1.5f), Clip("left", 0.6f),
-                          Clip("right", 0.6f), Clip("fall", 0.5f), Clip("seeLeft", 0.8f), Clip("seeRight", 0.8f),
-                          Clip("idle", 2.0f, WrapMode::Loop)})
+    for (const auto& c : {Clip("run", 0.6f, WrapMode::Loop), Clip("jump", 1.0f), Clip("roll", tuning.rollLength),
+                          Clip("left", tuning.sideLength), Clip("right", tuning.sideLength), Clip("fall", 0.5f),
+                          Clip("seeLeft", 0.8f), Clip("seeRight", 0.8f), Clip("idle", 2.0f, WrapMode::Loop)})
         anim->AddClip(c);
 
     hero = root->AddComponent<HeroController>();
@@ -78,13 +89,15 @@ void HeroFixture::SetUp() {
     hero->aniSideLeft = "seeLeft";
     hero->aniSideRight = "seeRight";
     hero->aniIdleMenu = "idle";
-    hero->speedMoveLeftRight = 10.0f;  // 20 units a second with the action multiplier
+    hero->speedMoveLeftRight = tuning.speedMoveLeftRight;
     hero->speedMoveBack = 8.0f;
-    hero->speedJumpNormal = 8.0f;
+    hero->speedJumpNormal = tuning.speedJumpNormal;
     root->SetActive(true);
     Modules::mainCharacter = root;
+}
 
-    Frames(10);  // settle on the floor
+void HeroFixture::StartRun(int settleFrames) {
+    Frames(settleFrames);
     Modules::statusGame = StatusGame::play;
     hero->ReStart();
     Frames(5);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,15 @@
 
 namespace kv::test {
 
+// The hero's measures that a fixture may tune.
+struct HeroTuning {
+    float radius = 0.4f;
+    float rollLength = 1.5f;
+    float sideLength = 0.6f;  // the left and right clips
+    float speedMoveLeftRight = 10.0f;  // 20 units a second with the action multiplier
+    float speedJumpNormal = 8.0f;
+};
+
 // A headless run on a flat test track: a static floor on "MCG-Terrain" with its top at y = 0 and
 // a hero standing on it with a capsule volume, a ray point at its feet and short keyed clips.
 class HeroFixture : public ::testing::Test {
@@ -20,6 +30,13 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // The steps of SetUp, for fixtures that build their own world around the hero.
+    void OpenWorld(uint64_t seed);
+    static void AddFloor(const Vector3& centre, const Vector3& size);
+    void AddHero(const HeroTuning& tuning = {});
+    // Lets the hero land, then starts the run.
+    void StartRun(int settleFrames);
 
     // Runs frames until `done` holds or `maxFrames` ran; the number of frames it took.
     template <class Pred>
