@@ -83,13 +83,7 @@ void Component::StartCoroutine(Routine routine) {
     t->owner = this;
     t->root = routine.Release();
     t->resume = t->root;
-    t->running = true;
-    RoutineTask* outer = CurrentRoutine();
-    CurrentRoutine() = t;
-    t->resume.resume();
-    CurrentRoutine() = outer;
-    t->running = false;
-    if (t->root.done()) t->stopped = true;
+    t->Resume();
 }
 
 void Component::StopAllCoroutines() {

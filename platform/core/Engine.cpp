@@ -236,13 +236,7 @@ void Engine::RunRoutines() {
     for (size_t i = 0; i < count; ++i) {
         RoutineTask* t = tasks[i].get();
         if (t->stopped || !t->owner || !t->Ready()) continue;
-        t->running = true;
-        RoutineTask* outer = CurrentRoutine();
-        CurrentRoutine() = t;
-        t->resume.resume();
-        CurrentRoutine() = outer;
-        t->running = false;
-        if (t->root.done()) t->stopped = true;
+        t->Resume();
     }
     for (auto& t : tasks)
         if ((t->stopped || !t->owner) && !t->running && t->root) {

@@ -35,6 +35,8 @@ struct RoutineTask {
     bool running = false;
 
     bool Ready() const;
+    // Runs on to the next wait as the current routine; one started inside runs and hands back.
+    void Resume();
 };
 
 struct PendingDestroy {

@@ -60,6 +60,16 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
     t.frame = Time::frameCount;
 }
 
+void RoutineTask::Resume() {
+    running = true;
+    RoutineTask* outer = CurrentRoutine();
+    CurrentRoutine() = this;
+    resume.resume();
+    CurrentRoutine() = outer;
+    running = false;
+    if (root.done()) stopped = true;
+}
+
 bool RoutineTask::Ready() const {
     switch (wait) {
         case Wait::Start: return true;
