@@ -13,6 +13,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "run/ButtonItemBuy.h"
+#include "platform/core/Engine.h"
 #include "state/Modules.h"
 
 namespace kv {
@@ -90,6 +92,10 @@ nlohmann::json Autopilot::DumpBot() const {
 
 void Autopilot::Play(float dt) {
     cooldown_ = std::max(0.0f, cooldown_ - dt);
+    if (Modules::gameGuide == "YES") {
+        FollowGuide();
+        return;
+    }
     const Vector3 feet = Modules::mainCharacter->transform()->position();
     Survey(feet, dt);
     if (cooldown_ > 0.0f) return;
@@ -235,6 +241,27 @@ bool Autopilot::SeekPickup(int lane) {
         return true;
     }
     return false;
+}
+
+// The first run is the tutorial: the bot does what each hint on the screen asks, in turn.
+void Autopilot::FollowGuide() {
+    if (cooldown_ > 0.0f) return;
+    static constexpr Gesture kSteps[] = {Gesture::SwipeLeft, Gesture::SwipeRight, Gesture::SwipeUp,
+                                         Gesture::SwipeDown, Gesture::DoubleTap};
+    const int step = Modules::stepGuide;
+    if (step >= 0 && step < static_cast<int>(std::size(kSteps))) {
+        Swipe(kSteps[step]);
+        cooldown_ = guideCooldown;
+        return;
+    }
+    cooldown_ = guideCooldown;
+    for (GameObject* root : Engine::Current().Roots())
+        for (ButtonItemBuy* item : root->GetComponentsInChildren<ButtonItemBuy>())
+            if (item->CodeItem() == "headStart")
+                if (Button* button = item->gameObject()->GetComponent<Button>()) {
+                    button->Click();
+                    return;
+                }
 }
 
 void Autopilot::Swipe(Gesture gesture) {

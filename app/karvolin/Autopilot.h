@@ -30,6 +30,7 @@ public:
     float dodgeHorizon = 1.3f;     // seconds ahead a blocked lane is left
     float changeClearance = 0.8f;  // seconds a lane must be free to move into it
     float swipeCooldown = 0.18f;
+    float guideCooldown = 1.0f;  // between tutorial steps, time for each move to finish
 
     void BeginFrame() override;
     // Seconds survived until the first crash, crashes, coins and score.
@@ -48,6 +49,7 @@ private:
 
     void TrackRun(float dt);
     void StartRunWhenIdle();
+    void FollowGuide();
     void Play(float dt);
     void Survey(const Vector3& feet, float dt);
     void SurveyLane(int lane, const Vector3& feet, float dt);

@@ -89,10 +89,8 @@ GameObject* Hidden(GameObject* go) {
     return go;
 }
 
-// Touches report y down; the page reads swipes with y up.
-Vector2 SwipePoint(const PointerEvent& e) {
-    return {e.screenPosition.x, static_cast<float>(Device::ScreenHeight()) - e.screenPosition.y};
-}
+// The page reads swipes in screen pixels with y up, as touches arrive.
+Vector2 SwipePoint(const PointerEvent& e) { return e.screenPosition; }
 
 GameObject* PageRoot(const char* name, const char* title, Transform* parent, PageMainGame* page) {
     GameObject* root = UiKit::Root(name, parent);
