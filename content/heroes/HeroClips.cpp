@@ -1,5 +1,6 @@
 #include "content/heroes/HeroClips.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 #include "run/HeroController.h"
 
 namespace kv {
@@ -152,8 +154,13 @@ Pose Spread(float height) {
     return p;
 }
 
+// Tucked into a ball and turned about the ball's centre rather than the feet, so the roll
+// stays above the track.
 Pose Ball(float turn) {
+    constexpr float kCentre = 0.9f;  // height of the tucked body's centre above the model's feet
+    const float a = turn * Mathf::Deg2Rad;
     Pose p = Tuck(-0.45f);
+    p.model += Vector3(0.0f, kCentre * (1.0f - std::cos(a)), -kCentre * std::sin(a));
     p.modelTurn = {turn, 0, 0};
     return p;
 }
@@ -274,7 +281,8 @@ std::shared_ptr<AnimationClip> Roll(const std::string& name, const Maker& dress)
     Pose start = Tuck(-0.3f);
     Pose stand = Passing(10.0f, 0.0f, 0.0f);
     return Make(name, WrapMode::Once,
-                {{0.0f, dress(start)}, {0.25f, dress(Ball(0))}, {0.7f, dress(Ball(180))}, {1.15f, dress(Ball(359))},
+                {{0.0f, dress(start)}, {0.25f, dress(Ball(0))}, {0.475f, dress(Ball(90))}, {0.7f, dress(Ball(180))},
+                 {0.925f, dress(Ball(270))}, {1.15f, dress(Ball(359))},
                  {1.4f, dress(Tuck(-0.3f))}, {1.65f, dress(stand)}});
 }
 
