@@ -34,6 +34,11 @@ constexpr int kOverheadRay = 4;
 // Hits this far behind the nearest front belong to the same barrier.
 constexpr float kBarrierDepth = 1.5f;
 constexpr float kRayStart = 0.5f;  // in front of the hero's own volume
+// Where along the hero a lane beside it must be free to be entered: behind it, beside it and what the
+// move crosses before it settles; the step is finer than the thinnest barrier.
+constexpr float kSideFrom = -1.5f;
+constexpr float kSideTo = 4.5f;
+constexpr float kSideStep = 0.25f;
 constexpr float kPickupSteps[] = {6.0f, 14.0f, 22.0f, 30.0f};
 constexpr float kPickupRadius = 2.5f;
 constexpr float kSettledOffset = 0.4f;  // off a lane centre by more is still changing lane
@@ -182,13 +187,24 @@ bool Autopilot::Grounded(const Vector3& feet) const {
 // Nothing may stand beside the hero in the lane, and what comes must leave time to deal with it.
 bool Autopilot::SafeToEnter(int lane) const {
     if (lane < -1 || lane > 1) return false;
-    const Vector3 feet = Modules::mainCharacter->transform()->position();
-    // Clear of the floor under the hero, so only a barrier alongside counts.
-    const Vector3 side{static_cast<float>(lane) * laneWidth, feet.y + 1.2f, feet.z};
-    if (Physics::OverlapSphere(side, 1.0f, &overlaps_, Layers::Mask(Layers::Barrier), false) > 0) return false;
+    if (BlockedAlongside(lane)) return false;
     const Lane& l = lanes_[static_cast<size_t>(lane + 1)];
     const float need = l.kind == Kind::wall ? changeClearance : changeClearance * 0.5f;
     return TimeTo(l) > need;
+}
+
+// A train is hollow to the queries but for its front, roof and sides: looking sideways from the hero
+// finds the side of one standing in the lane beside it, which looking ahead cannot.
+bool Autopilot::BlockedAlongside(int lane) const {
+    const Vector3 feet = Modules::mainCharacter->transform()->position();
+    const float x = static_cast<float>(lane) * laneWidth;
+    const Vector3 toward{x > feet.x ? 1.0f : -1.0f, 0.0f, 0.0f};
+    const float reach = std::fabs(x - feet.x);
+    for (float ahead = kSideFrom; ahead <= kSideTo; ahead += kSideStep)
+        for (float up : {kHeights[0], kHeights[1], kHeights[kBodyRay]})
+            if (Physics::Raycast({feet.x, feet.y + up, feet.z + ahead}, toward, nullptr, reach, Layers::Mask(Layers::Barrier), false))
+                return true;
+    return false;
 }
 
 int Autopilot::BestEscape(int from) const {

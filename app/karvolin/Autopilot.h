@@ -58,6 +58,7 @@ private:
     float TimeTo(const Lane& lane) const;
     bool Grounded(const Vector3& feet) const;
     bool SafeToEnter(int lane) const;
+    bool BlockedAlongside(int lane) const;
     int BestEscape(int from) const;
     bool Decide(int lane, bool grounded);
     bool SeekPickup(int lane);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,16 @@ protected:
         sphere->SetTrigger(true);
     }
 
+    // As the queries see it: a front, a roof and two sides around a hollow inside.
+    void Train(float x, float frontZ) {
+        constexpr float kLength = 30.0f;
+        const float mid = frontZ + kLength * 0.5f;
+        Barrier({x, 2.2f, frontZ + 0.3f}, {4.2f, 4.4f, 0.6f});
+        Barrier({x, 4.6f, mid}, {4.2f, 0.6f, kLength});
+        Barrier({x - 2.1f, 2.2f, mid}, {0.4f, 4.0f, kLength});
+        Barrier({x + 2.1f, 2.2f, mid}, {0.4f, 4.0f, kLength});
+    }
+
     void CoinLine(float x) {
         for (float z = 20.0f; z <= 50.0f; z += 3.0f) Coin({x, 1.0f, z});
     }
@@ -116,6 +127,19 @@ TEST_F(Bot, ChangesToTheFreeSideWhenOneSideIsBlockedToo) {
     float xAtWall = 0.0f;
     RunPast(wall, 0.3f, [&] { xAtWall = X(); });
     EXPECT_NEAR(xAtWall, 5.0f, 0.5f);
+}
+
+TEST_F(Bot, KeepsOutOfALaneWithATrainAlongside) {
+    Land();
+    // Its front already passed: only its side stands between the hero and the coins.
+    Train(-5.0f, -4.0f);
+    CoinLine(-5.0f);
+    float leftmost = 0.0f;
+    RunUntil([&] {
+        leftmost = std::min(leftmost, X());
+        return false;
+    }, 120);
+    EXPECT_GT(leftmost, -1.0f);
 }
 
 TEST_F(Bot, JumpsALowBarrier) {
