@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kMaxHeadstart = 10;
 constexpr int kMaxScorebooster = 7;
+constexpr float kTimerRowHeight = 60.0f;
 
 void Show(const Ref<GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
@@ -295,7 +296,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, std::shared_ptr<Sprite> icon)
     const Ref<GameObject>& tmpl = slot % 2 == 0 ? panelShowEatItemsLeft : panelShowEatItemsRight;
     if (!tmpl) return;
     GameObject* timer = Instantiate(tmpl.get(), containMesItems->transform());
-    timer->transform()->SetLocalPosition({slot % 2 == 0 ? -490.0f : 250.0f, static_cast<float>(slot / 2) * 60.0f, 0});
+    // The side's template already stands in its column; the slot adds its row.
+    timer->transform()->SetLocalPosition({0.0f, static_cast<float>(slot / 2) * kTimerRowHeight, 0.0f});
     timer->transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
     timer->SetActive(true);
     if (auto* panel = timer->GetComponent<ItemTimerHook>()) panel->Begin(slot, codeItem, GetTimeItemUse(codeItem));

@@ -41,7 +41,10 @@ RectTransform::Frame RectTransform::FrameOf(const GameObject* object) {
     const Vector2 lo = p.min() + rt->anchorMin * p.size();
     const Vector2 hi = p.min() + rt->anchorMax * p.size();
     const Vector2 size = (hi - lo) + rt->sizeDelta;
-    const Vector2 pivotInParent = lo + (hi - lo) * rt->pivot + rt->anchoredPosition;
+    // The Transform's own offset moves the rect too, as code that places widgets by their local
+    // position (timers stacked in slots, item buttons in a column) expects.
+    const Vector3& offset = object->transform()->localPosition();
+    const Vector2 pivotInParent = lo + (hi - lo) * rt->pivot + rt->anchoredPosition + Vector2(offset.x, offset.y);
     const Vector3& s = object->transform()->localScale();
     Frame frame;
     frame.origin = parent.origin + parent.scale * pivotInParent;
