@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <cstdio>
+#include <cstdlib>
+
+#include "run/HeroController.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -45,6 +50,11 @@ constexpr float kSettledOffset = 0.4f;  // off a lane centre by more is still ch
 constexpr float kSpeedSmoothing = 0.1f;
 constexpr float kMinSpeed = 4.0f;
 
+// The buttons that close a dialog or turn its offer down (the backdrop around Save Me among them),
+// then the high-score page's tap to go on.
+constexpr std::string_view kDeclineButtons[] = {"ButtonCloseBox", "ButtonClose", "ButtonCancel", "PanelOutside",
+                                                "ButtonTapToContinue"};
+
 bool Running(StatusGame s) { return s == StatusGame::play; }
 
 }  // namespace
@@ -58,17 +68,30 @@ void Autopilot::BeginFrame() {
     if (dt > 0.0f && Running(Modules::statusGame) && Modules::mainCharacter) Play(dt);
 }
 
-// On the menus the bot does what a player does: presses play, then taps the main page.
+// Off the run the bot does what a player does: says no to what a dialog offers, which after a crash
+// books the run, goes on past the high score, presses play again and on the menu taps the main page.
 void Autopilot::StartRunWhenIdle() {
-    if (Modules::statusGame != StatusGame::menu || Time::unscaledTime < nextMenuTap_) return;
+    const StatusGame s = Modules::statusGame;
+    if ((s != StatusGame::menu && s != StatusGame::over) || Time::unscaledTime < nextMenuTap_) return;
     nextMenuTap_ = Time::unscaledTime + 1.0;
+    if (DeclineDialog()) return;
     if (Button* play = Button::FindClickable("ButtonPlay")) {
         play->Click();
         return;
     }
+    if (s != StatusGame::menu) return;
     const Vector2 middle = Canvas::ReferenceToScreen({240.0f, 400.0f});
     Input::InjectTouch(0, TouchPhase::Began, middle.x, middle.y);
     Input::InjectTouch(0, TouchPhase::Ended, middle.x, middle.y);
+}
+
+bool Autopilot::DeclineDialog() {
+    for (std::string_view name : kDeclineButtons)
+        if (Button* no = Button::FindClickable(name)) {
+            no->Click();
+            return true;
+        }
+    return false;
 }
 
 // ---- the report ---------------------------------------------------------------------------------

@@ -49,6 +49,7 @@ private:
 
     void TrackRun(float dt);
     void StartRunWhenIdle();
+    bool DeclineDialog();
     void FollowGuide();
     void Play(float dt);
     void Survey(const Vector3& feet, float dt);

@@ -11,6 +11,10 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
 #include "tests/hero/HeroFixture.h"
@@ -181,6 +185,26 @@ TEST_F(Bot, LeavesCoinsBehindAWall) {
     Barrier({5.0f, 2.2f, 12.0f}, {4.2f, 4.4f, 0.6f});
     engine->RunFrames(60, kFrame);
     EXPECT_NEAR(X(), 0.0f, 0.1f);
+}
+
+TEST_F(Bot, AfterACrashTurnsDownSaveMeAndNeverPaysForIt) {
+    Land();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    int paid = 0, declined = 0;
+    auto button = [&](const char* name, Vector2 centre, int* clicks) {
+        GameObject* go = GameObject::Create(name, canvas->transform());
+        go->AddComponent<RectTransform>()->Place({0, 0}, centre, {100, 60});
+        go->AddComponent<Image>();
+        go->AddComponent<Button>()->AddListener([clicks] { ++*clicks; });
+    };
+    button("PanelOutside", {240, 700}, &declined);
+    button("ButtonSaveMe", {240, 400}, &paid);
+    Modules::statusGame = StatusGame::over;
+    Frames(150);
+    EXPECT_GE(declined, 1);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(bot.DumpBot()["crashes"], 1);
 }
 
 TEST_F(Bot, ReportsTimeToTheFirstCrashCrashesCoinsAndScore) {
