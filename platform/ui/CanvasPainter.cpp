@@ -96,6 +96,23 @@ GLuint LabelTextureOf(const LabelBitmap& bitmap) {
     return id;
 }
 
+// Position, uv and the quad's own coordinates (for the radial cut) of each corner, as a triangle
+// strip in the corners' order; v = 0 is the top row.
+void QuadVertices(const DrawCommand& cmd, float scale, float (&out)[24]) {
+    const float u0 = cmd.uv.x, v0 = cmd.uv.y, u1 = cmd.uv.x + cmd.uv.width, v1 = cmd.uv.y + cmd.uv.height;
+    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector2 p = cmd.corners[i] * scale;
+        float* v = out + i * 6;
+        v[0] = p.x;
+        v[1] = p.y;
+        v[2] = uv[i][0];
+        v[3] = uv[i][1];
+        v[4] = static_cast<float>(i % 2);
+        v[5] = static_cast<float>(i / 2);
+    }
+}
+
 }  // namespace
 
 struct CanvasPainter::Gpu {
@@ -156,12 +173,8 @@ struct CanvasPainter::Gpu {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const float x0 = cmd.rect.x * scale, y0 = cmd.rect.y * scale;
-        const float x1 = (cmd.rect.x + cmd.rect.width) * scale, y1 = (cmd.rect.y + cmd.rect.height) * scale;
-        const float u0 = cmd.uv.x, v0 = cmd.uv.y, u1 = cmd.uv.x + cmd.uv.width, v1 = cmd.uv.y + cmd.uv.height;
-        // Triangle strip: lower-left, lower-right, upper-left, upper-right; v = 0 is the top row.
-        const float vertices[24] = {x0, y0, u0, v1, 0, 0, x1, y0, u1, v1, 1, 0,
-                                    x0, y1, u0, v0, 0, 1, x1, y1, u1, v0, 1, 1};
+        float vertices[24];
+        QuadVertices(cmd, scale, vertices);
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof vertices, vertices);
         glUniform1i(textured, texture ? 1 : 0);
         glUniform4f(color, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);

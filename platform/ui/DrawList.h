@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -13,7 +14,9 @@ struct LabelBitmap;
 // frame would draw; the canvas painter turns the list into GL calls.
 struct DrawCommand {
     enum class Fill { None, Radial };
-    UiRect rect;
+    UiRect rect;  // the quad as laid out in its widget's rect, before the widget's turn
+    // Where rect's lower-left, lower-right, upper-left and upper-right corners are drawn.
+    std::array<Vector2, 4> corners{};
     UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};  // v = 0 is the top row of the picture
     Color color{1.0f};
     Texture* texture = nullptr;          // a sprite's picture; null with no label draws flat colour
@@ -21,7 +24,7 @@ struct DrawCommand {
     Fill fill = Fill::None;
     float fillAmount = 1.0f;  // radial: the share of the turn shown, clockwise from the top
     bool clipped = false;
-    UiRect clip;
+    UiRect clip;  // axis-aligned on the canvas, even under a turned mask
 };
 
 // The commands of one frame in draw order. Cleared, not freed, between frames.

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRect.h"
 
 namespace kv {
@@ -17,15 +18,16 @@ public:
     const Color& tint() const { return tint_; }
     Color DrawColor(float groupAlpha) const;
 
-    // Whether a canvas point hits this graphic (its rect, unless a subclass knows better).
+    // Whether a canvas point hits this graphic (its turned rect, unless a subclass knows better).
     virtual bool HitTest(const Vector2& canvasPoint) const;
-    // Adds this graphic's quads for a rectangle on the canvas.
+    // Adds this graphic's quads for its unturned rectangle on the canvas.
     virtual void Emit(DrawList& list, const UiRect& rect, float groupAlpha) = 0;
 
     UiRect CanvasRect() const;
 
 protected:
-    static DrawCommand& AddCommand(DrawList& list);
+    // A quad laid out in the unturned rect of `frame`, drawn turned with it.
+    static DrawCommand& AddCommand(DrawList& list, const RectTransform::Frame& frame, const UiRect& rect);
 
 private:
     Color tint_{1.0f};

@@ -21,6 +21,28 @@ UiRect FitAspect(const UiRect& rect, float aspect) {
     return {rect.x, rect.y + (rect.height - h) * 0.5f, rect.width, h};
 }
 
+struct FillCut {
+    UiRect shown;                       // the part of the rect drawn
+    UiRect fraction{0.0f, 0.0f, 1.0f, 1.0f};  // the part of the picture in it
+};
+
+// A linear fill shows a strip of the rect; a radial one shows all of it and cuts in the painter.
+FillCut CutFill(const UiRect& rect, float amount, Image::FillMethod method, bool fromEnd) {
+    FillCut cut{rect};
+    if (method == Image::FillMethod::Horizontal) {
+        cut.fraction.width = amount;
+        cut.fraction.x = fromEnd ? 1.0f - amount : 0.0f;
+        cut.shown.width = rect.width * amount;
+        cut.shown.x = rect.x + rect.width * cut.fraction.x;
+    } else if (method == Image::FillMethod::Vertical) {
+        cut.fraction.height = amount;
+        cut.fraction.y = fromEnd ? 0.0f : 1.0f - amount;  // v runs down, the fill grows up
+        cut.shown.height = rect.height * amount;
+        cut.shown.y = rect.y + (fromEnd ? rect.height * (1.0f - amount) : 0.0f);
+    }
+    return cut;
+}
+
 }  // namespace
 
 UiRect Image::Uv(const UiRect& fraction) const { return sprite ? sprite->UvOf(fraction) : fraction; }
@@ -28,25 +50,25 @@ UiRect Image::Uv(const UiRect& fraction) const { return sprite ? sprite->UvOf(fr
 void Image::Emit(DrawList& list, const UiRect& rect, float groupAlpha) {
     const Color c = DrawColor(groupAlpha);
     if (c.a <= 0.0f) return;
+    const Frame frame = RectTransform::FrameOf(gameObject());
     UiRect r = preserveAspect && sprite ? FitAspect(rect, sprite->aspect()) : rect;
     if (type == Type::Filled) {
-        EmitFilled(list, r, c);
+        EmitFilled(list, frame, r, c);
     } else if (type == Type::Sliced && sprite && sprite->sliced()) {
-        EmitSliced(list, r, c);
+        EmitSliced(list, frame, r, c);
     } else {
-        EmitSimple(list, r, c);
+        EmitSimple(list, frame, r, c);
     }
 }
 
-void Image::EmitSimple(DrawList& list, const UiRect& rect, const Color& color) const {
-    DrawCommand& cmd = AddCommand(list);
-    cmd.rect = rect;
+void Image::EmitSimple(DrawList& list, const Frame& frame, const UiRect& rect, const Color& color) const {
+    DrawCommand& cmd = AddCommand(list, frame, rect);
     cmd.uv = Uv({0.0f, 0.0f, 1.0f, 1.0f});
     cmd.color = color;
     cmd.texture = sprite ? sprite->texture() : nullptr;
 }
 
-void Image::EmitSliced(DrawList& list, const UiRect& rect, const Color& color) const {
+void Image::EmitSliced(DrawList& list, const Frame& frame, const UiRect& rect, const Color& color) const {
     const Vector4 b = sprite->border();  // left, bottom, right, top in texture pixels
     const UiRect& region = sprite->region();
     const float ppu = sprite->pixelsPerUnit();
@@ -62,8 +84,7 @@ void Image::EmitSliced(DrawList& list, const UiRect& rect, const Color& color) c
         for (int col = 0; col < 3; ++col) {
             const UiRect cell{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (cell.width <= 0.0f || cell.height <= 0.0f) continue;
-            DrawCommand& cmd = AddCommand(list);
-            cmd.rect = cell;
+            DrawCommand& cmd = AddCommand(list, frame, cell);
             cmd.uv = Uv({us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]});
             cmd.color = color;
             cmd.texture = sprite->texture();
@@ -71,33 +92,18 @@ void Image::EmitSliced(DrawList& list, const UiRect& rect, const Color& color) c
     }
 }
 
-void Image::EmitFilled(DrawList& list, const UiRect& rect, const Color& color) const {
+void Image::EmitFilled(DrawList& list, const Frame& frame, const UiRect& rect, const Color& color) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
-    DrawCommand& cmd = AddCommand(list);
+    const FillCut cut = CutFill(rect, amount, fillMethod, fillFromEnd);
+    DrawCommand& cmd = AddCommand(list, frame, cut.shown);
+    cmd.uv = Uv(cut.fraction);
     cmd.color = color;
     cmd.texture = sprite ? sprite->texture() : nullptr;
     if (fillMethod == FillMethod::Radial360) {
-        cmd.rect = rect;
-        cmd.uv = Uv({0.0f, 0.0f, 1.0f, 1.0f});
         cmd.fill = DrawCommand::Fill::Radial;
         cmd.fillAmount = amount;
-        return;
     }
-    UiRect fraction{0.0f, 0.0f, 1.0f, 1.0f};
-    cmd.rect = rect;
-    if (fillMethod == FillMethod::Horizontal) {
-        fraction.width = amount;
-        fraction.x = fillFromEnd ? 1.0f - amount : 0.0f;
-        cmd.rect.width = rect.width * amount;
-        cmd.rect.x = rect.x + rect.width * fraction.x;
-    } else {
-        fraction.height = amount;
-        fraction.y = fillFromEnd ? 0.0f : 1.0f - amount;  // v runs down, the fill grows up
-        cmd.rect.height = rect.height * amount;
-        cmd.rect.y = rect.y + (fillFromEnd ? rect.height * (1.0f - amount) : 0.0f);
-    }
-    cmd.uv = Uv(fraction);
 }
 
 }  // namespace kv

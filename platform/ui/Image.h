@@ -24,9 +24,10 @@ public:
     void Emit(DrawList& list, const UiRect& rect, float groupAlpha) override;
 
 private:
-    void EmitSimple(DrawList& list, const UiRect& rect, const Color& color) const;
-    void EmitSliced(DrawList& list, const UiRect& rect, const Color& color) const;
-    void EmitFilled(DrawList& list, const UiRect& rect, const Color& color) const;
+    using Frame = RectTransform::Frame;
+    void EmitSimple(DrawList& list, const Frame& frame, const UiRect& rect, const Color& color) const;
+    void EmitSliced(DrawList& list, const Frame& frame, const UiRect& rect, const Color& color) const;
+    void EmitFilled(DrawList& list, const Frame& frame, const UiRect& rect, const Color& color) const;
     UiRect Uv(const UiRect& fraction) const;
 };
 

@@ -1,9 +1,32 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace kv {
+
+namespace {
+
+bool Unturned(const glm::mat2& turn) { return turn == glm::mat2(1.0f); }
+
+// The object's turn about the screen's normal, in radians.
+float ZTurn(const Quaternion& q) {
+    if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) return 0.0f;
+    return glm::radians(QuaternionToEuler(q).z);
+}
+
+// A child's turn as seen through its parent's scale: a non-uniform scale applied after turning
+// skews the child, so the turn is conjugated by that scale (a collapsed axis shows no skew).
+glm::mat2 TurnUnder(const Vector2& parentScale, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    const bool skews = parentScale.x != parentScale.y && parentScale.x != 0.0f && parentScale.y != 0.0f;
+    const float k = skews ? parentScale.y / parentScale.x : 1.0f;
+    return {c, s * k, -s / k, c};  // columns: where x and y go
+}
+
+}  // namespace
 
 void RectTransform::Place(const Vector2& anchor, const Vector2& position, const Vector2& size) {
     anchorMin = anchorMax = anchor;
@@ -29,10 +52,20 @@ UiRect RectTransform::Frame::ToCanvas() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// Unturned frames skip the arithmetic, so their quads and hit tests stay exact.
+Vector2 RectTransform::Frame::Turn(const Vector2& unturned) const {
+    return Unturned(turn) ? unturned : origin + turn * (unturned - origin);
+}
+
+Vector2 RectTransform::Frame::Unturn(const Vector2& canvasPoint) const {
+    return Unturned(turn) ? canvasPoint : origin + glm::inverse(turn) * (canvasPoint - origin);
+}
+
 RectTransform::Frame RectTransform::FrameOf(const GameObject* object) {
     if (!object) return {};
     if (object->GetComponent<Canvas>()) return {{0.0f, 0.0f}, {1.0f, 1.0f}, Canvas::Bounds()};
-    const Transform* parentTransform = object->transform()->parent();
+    const Transform* t = object->transform();
+    const Transform* parentTransform = t->parent();
     Frame parent = FrameOf(parentTransform ? parentTransform->gameObject() : nullptr);
     const auto* rt = object->GetComponent<RectTransform>();
     if (!rt) return parent;
@@ -43,13 +76,14 @@ RectTransform::Frame RectTransform::FrameOf(const GameObject* object) {
     const Vector2 size = (hi - lo) + rt->sizeDelta;
     // The Transform's own offset moves the rect too, as code that places widgets by their local
     // position (timers stacked in slots, item buttons in a column) expects.
-    const Vector3& offset = object->transform()->localPosition();
+    const Vector3& offset = t->localPosition();
     const Vector2 pivotInParent = lo + (hi - lo) * rt->pivot + rt->anchoredPosition + Vector2(offset.x, offset.y);
-    const Vector3& s = object->transform()->localScale();
+    const Vector3& s = t->localScale();
     Frame frame;
-    frame.origin = parent.origin + parent.scale * pivotInParent;
+    frame.origin = parent.ToCanvas(pivotInParent);
     frame.scale = parent.scale * Vector2(s.x, s.y);
     frame.local = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    frame.turn = parent.turn * TurnUnder(parent.scale, ZTurn(t->localRotation()));
     return frame;
 }
 

@@ -106,32 +106,28 @@ void Text::Emit(DrawList& list, const UiRect& rect, float groupAlpha) {
     const float alpha = DrawColor(groupAlpha).a;
     const Gradient* gradient = GetComponent<Gradient>();
     if (gradient && gradient->isActiveAndEnabled()) {
-        EmitBands(list, quad, *bitmap, *gradient, alpha);
+        EmitBands(list, frame, quad, *bitmap, *gradient, alpha);
         return;
     }
-    DrawCommand& cmd = AddCommand(list);
-    cmd.rect = quad;
+    DrawCommand& cmd = AddCommand(list, frame, quad);
     cmd.label = bitmap;
     cmd.color = Color(1.0f, 1.0f, 1.0f, alpha);
 }
 
 // The painter colours a quad evenly, so a gradient is drawn as bands of the same bitmap, each
 // coloured at its middle.
-void Text::EmitBands(DrawList& list, const UiRect& quad, const LabelBitmap& bitmap, const Gradient& gradient, float alpha) {
+void Text::EmitBands(DrawList& list, const RectTransform::Frame& frame, const UiRect& quad, const LabelBitmap& bitmap,
+                     const Gradient& gradient, float alpha) {
     const bool vertical = gradient.GradientType == Gradient::Type::Vertical;
     const int pixels = vertical ? bitmap.height : bitmap.width;
     const int bands = std::clamp(pixels, 1, kMaxGradientBands);
     const float share = 1.0f / static_cast<float>(bands);
     for (int i = 0; i < bands; ++i) {
         const float from = i * share;  // from the bottom (left) edge
-        DrawCommand& cmd = AddCommand(list);
-        if (vertical) {
-            cmd.rect = {quad.x, quad.y + quad.height * from, quad.width, quad.height * share};
-            cmd.uv = {0.0f, 1.0f - from - share, 1.0f, share};  // v = 0 is the top row
-        } else {
-            cmd.rect = {quad.x + quad.width * from, quad.y, quad.width * share, quad.height};
-            cmd.uv = {from, 0.0f, share, 1.0f};
-        }
+        const UiRect band = vertical ? UiRect{quad.x, quad.y + quad.height * from, quad.width, quad.height * share}
+                                     : UiRect{quad.x + quad.width * from, quad.y, quad.width * share, quad.height};
+        DrawCommand& cmd = AddCommand(list, frame, band);
+        cmd.uv = vertical ? UiRect{0.0f, 1.0f - from - share, 1.0f, share} : UiRect{from, 0.0f, share, 1.0f};  // v = 0 is the top row
         cmd.label = &bitmap;
         const Color c = gradient.ColorAt(from + share * 0.5f);
         cmd.color = Color(c.r, c.g, c.b, c.a * alpha);

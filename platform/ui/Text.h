@@ -55,7 +55,8 @@ private:
     };
     Key CurrentKey() const;
     void Rasterize(const Key& key);
-    static void EmitBands(DrawList& list, const UiRect& quad, const LabelBitmap& bitmap, const Gradient& gradient, float alpha);
+    static void EmitBands(DrawList& list, const RectTransform::Frame& frame, const UiRect& quad, const LabelBitmap& bitmap,
+                          const Gradient& gradient, float alpha);
 
     Key key_;
     std::shared_ptr<const LabelBitmap> bitmap_;
