@@ -247,6 +247,8 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     // Above the hero, clear of the score bar, so the rider stays in view while learning.
     GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kTop, {0.0f, -215.0f}, {360.0f, 76.0f}, Palette::card));
     UiKit::Label("TextGuide", guide->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 66.0f}, 32);
+    // Turned by the tutorial to show which way to swipe.
+    UiKit::Icon("ArrowGuide", guide->transform(), "arrow", kBottom, {0.0f, -48.0f}, {64.0f, 64.0f}, Palette::gold);
     // Points at the run-start item button during the tutorial's head-start step.
     Hidden(UiKit::Icon("IconItemBuy", guide->transform(), "rocket", kBottomRight, {-20.0f, -30.0f}, {44.0f, 44.0f},
                        Palette::gold)->gameObject());

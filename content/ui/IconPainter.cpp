@@ -51,6 +51,8 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
          }},
         {"board", [](float x, float y) { return Box(x, y, .5f, .5f, .44f, .14f, .14f); }},
         {"play", [](float x, float y) { return Play(x, y); }},
+        // Points left when unturned, as the tutorial's guide arrow is turned from there.
+        {"arrow", [](float x, float y) { return Union(Play(1.0f - x, y), Box(x, y, .7f, .5f, .26f, .08f)); }},
         {"pause", [](float x, float y) { return Union(Box(x, y, .34f, .5f, .1f, .32f, .04f), Box(x, y, .66f, .5f, .1f, .32f, .04f)); }},
         {"gear", Gear},
         {"trophy", [](float x, float y) {
