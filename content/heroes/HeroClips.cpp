@@ -26,6 +26,8 @@ struct Pose {
 };
 
 const char* const kModel = "Model";
+// Height of the body above the track while riding: the board's underside clears the rails.
+constexpr float kBoardHover = 0.28f;
 const char* const kTorso = "Model/Hips/Torso";
 const char* const kHead = "Model/Hips/Torso/Head";
 const char* const kArmL = "Model/Hips/Torso/ArmLeft";
@@ -88,7 +90,8 @@ Pose WithMagnet(Pose p) {
 // Riding the board: knees bent, side stance, arms out for balance.
 Pose Board(float sway, float crouch) {
     Pose p;
-    p.model = {0, -0.15f - crouch, 0};
+    // The board hangs from the body, so the body rides above the track by the board's hover.
+    p.model = {0, kBoardHover - 0.3f * crouch, 0};
     p.modelTurn = {0, 25.0f, sway};
     p.torso = {15.0f + crouch * 40.0f, -15.0f, 0};
     p.legL = {-35.0f - crouch * 40.0f, 0, -8};
@@ -197,7 +200,8 @@ Pose Stand(float breathe) {
 
 Pose Lying(bool onBack) {
     Pose p;
-    p.model = {0, -0.8f, onBack ? -0.6f : 0.6f};
+    // The turn is about the feet: half the body's depth up keeps it on the track, not under it.
+    p.model = {0, 0.16f, onBack ? -0.6f : 0.6f};
     p.modelTurn = {onBack ? -85.0f : 85.0f, 0, 0};
     p.armL = {onBack ? -160.0f : 160.0f, 0, 30};
     p.armR = {onBack ? -140.0f : 140.0f, 0, -30};
