@@ -23,6 +23,7 @@ struct GameSystems::Impl {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<CanvasPainter> painter;
+    bool drawing = true;
 
     explicit Impl(Engine& e) : engine(e) {}
 };
@@ -47,10 +48,20 @@ GameSystems::GameSystems(Engine& engine, Window* window) : impl_(std::make_uniqu
 
 GameSystems::~GameSystems() {
     Impl& s = *impl_;
-    if (s.renderer) s.engine.RemoveSystem(s.renderer.get());
+    if (s.renderer && s.drawing) s.engine.RemoveSystem(s.renderer.get());
     s.engine.RemoveSystem(&s.pump);
     s.engine.RemoveSystem(&s.pointers);
     s.engine.RemoveSystem(&s.input);
+}
+
+void GameSystems::SetDrawing(bool on) {
+    Impl& s = *impl_;
+    if (!s.renderer || s.drawing == on) return;
+    s.drawing = on;
+    if (on)
+        s.engine.AddSystem(s.renderer.get());
+    else
+        s.engine.RemoveSystem(s.renderer.get());
 }
 
 bool GameSystems::ok(std::string* error) const {

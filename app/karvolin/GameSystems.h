@@ -20,6 +20,8 @@ public:
 
     // False (with a reason) when the renderer could not start.
     bool ok(std::string* error) const;
+    // Frames run without drawing while off (tests that only need the picture at the end).
+    void SetDrawing(bool on);
 
 private:
     struct Impl;

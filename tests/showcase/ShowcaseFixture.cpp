@@ -64,6 +64,7 @@ void ShowcaseFixture::SetUp() {
     engine_ = std::make_unique<Engine>(EngineConfig{false, 5});
     systems_ = std::make_unique<GameSystems>(*engine_, window_.get());
     ASSERT_TRUE(systems_->ok(&error)) << error;
+    systems_->SetDrawing(false);  // the way into the run needs no pictures
 
     dir_ = fs::temp_directory_path() / ("karvolin-showcase-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
@@ -88,6 +89,7 @@ void ShowcaseFixture::SetUp() {
     Seconds(2.5f);
     ASSERT_EQ(Modules::statusGame, StatusGame::play) << Describe();
     ASSERT_TRUE(hero());
+    systems_->SetDrawing(true);
 }
 
 void ShowcaseFixture::TearDown() {
