@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/items/PickupModels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Mathf.h"
@@ -186,7 +187,10 @@ GameObject* BuildPickup(const ItemKind& kind, const std::string& name, Transform
         volume->SetRadius(kind.radius);
         volume->SetTrigger(true);
     }
-    AddModel(item, ItemParts(kind));
+    // Power-ups and keys wear their authored models; coins stay the light shape they share by the hundred.
+    const bool authored = kind.type != TypeItems::coin && kind.shape != "marker" && kind.shape != "gate" &&
+                          PickupModels::Build(kind.type, item->transform());
+    if (!authored) AddModel(item, ItemParts(kind));
     if (kind.type != TypeItems::coin && item->transform()->childCount() > 0) info->meshShow = item->transform()->GetChild(0)->gameObject();
     if (kind.type == TypeItems::nextGate) info->pointFllow = Child("Follow", item->transform(), {0.0f, 3.0f, 10.0f});
     return item;
