@@ -27,6 +27,9 @@ namespace kv {
 namespace {
 
 constexpr unsigned kSolid = Layers::Mask(Layers::Barrier) | Layers::Mask(Layers::Terrain);
+// Ahead only barriers count: the ground's next piece, met by the lowest ray when a landing sinks the
+// feet, is no obstacle.
+constexpr unsigned kBarriers = Layers::Mask(Layers::Barrier);
 constexpr unsigned kPickups = ~(kSolid | Layers::Mask(Layers::Hero));
 constexpr float kNone = std::numeric_limits<float>::infinity();
 
@@ -36,6 +39,7 @@ constexpr float kHeights[] = {0.3f, 0.8f, 1.5f, 2.0f, 2.6f, 4.2f};
 constexpr int kBodyRay = 2;
 constexpr int kHeadRay = 3;
 constexpr int kOverheadRay = 4;
+constexpr size_t kTopRay = 5;
 // Hits this far behind the nearest front belong to the same barrier.
 constexpr float kBarrierDepth = 1.5f;
 constexpr float kRayStart = 0.5f;  // in front of the hero's own volume
@@ -49,6 +53,8 @@ constexpr float kPickupRadius = 2.5f;
 constexpr float kSettledOffset = 0.4f;  // off a lane centre by more is still changing lane
 constexpr float kSpeedSmoothing = 0.1f;
 constexpr float kMinSpeed = 4.0f;
+constexpr float kPassable = 100.0f;   // seconds added to the rank of a lane no wall closes
+constexpr float kEscapeGain = 0.2f;   // seconds a side lane must buy to be worth the move
 
 // The buttons that close a dialog or turn its offer down (the backdrop around Save Me among them),
 // then the high-score page's tap to go on.
@@ -134,50 +140,72 @@ void Autopilot::Play(float dt) {
 }
 
 void Autopilot::Survey(const Vector3& feet, float dt) {
+    slowest_ = kNone;
     for (int lane = -1; lane <= 1; ++lane) {
         SurveyLane(lane, feet, dt);
         SurveyPickups(lane, feet);
     }
+    if (slowest_ < kNone) trackSpeed_ += (slowest_ - trackSpeed_) * kSpeedSmoothing;
 }
 
 void Autopilot::SurveyLane(int lane, const Vector3& feet, float dt) {
     Lane& l = lanes_[static_cast<size_t>(lane + 1)];
-    const float x = static_cast<float>(lane) * laneWidth;
     float distance[std::size(kHeights)];
-    float nearest = kNone;
-    Collider* front = nullptr;
-    for (size_t i = 0; i < std::size(kHeights); ++i) {
-        RaycastHit hit;
-        const Vector3 origin{x, feet.y + kHeights[i], feet.z + kRayStart};
-        const bool seen = Physics::Raycast(origin, {0, 0, 1}, &hit, lookAhead, kSolid, false);
-        distance[i] = seen ? hit.distance : kNone;
-        if (seen && hit.distance < nearest) {
-            nearest = hit.distance;
-            front = hit.collider;
-        }
-    }
+    Collider* front = CastAhead(static_cast<float>(lane) * laneWidth, feet, distance);
     if (!front) {
         l.kind = Kind::clear;
         l.nearest = nullptr;
         return;
     }
-    auto near = [&](int i) { return distance[i] <= nearest + kBarrierDepth; };
+    const float nearest = *std::min_element(distance, distance + kTopRay);
+    Classify(l, distance, nearest);
+    MeasureSpeed(l, front, nearest, dt);
+}
+
+// Fills the distance each ray travels before it meets something solid; the nearest collider met by
+// a ray that could touch the hero. The top ray only tells a tall front: what it alone meets, such as
+// the underside of a ramp's high end, passes over the hero and must not hide what stands behind it.
+Collider* Autopilot::CastAhead(float x, const Vector3& feet, float* distance) const {
+    float nearest = kNone;
+    Collider* front = nullptr;
+    for (size_t i = 0; i < std::size(kHeights); ++i) {
+        RaycastHit hit;
+        const Vector3 origin{x, feet.y + kHeights[i], feet.z + kRayStart};
+        const bool seen = Physics::Raycast(origin, {0, 0, 1}, &hit, lookAhead, kBarriers, false);
+        distance[i] = seen ? hit.distance : kNone;
+        if (seen && i < kTopRay && hit.distance < nearest) {
+            nearest = hit.distance;
+            front = hit.collider;
+        }
+    }
+    return front;
+}
+
+void Autopilot::Classify(Lane& l, const float* distance, float nearest) const {
+    auto near = [&](size_t i) { return distance[i] <= nearest + kBarrierDepth; };
     const bool low = near(0) || near(1);
     const bool body = near(kBodyRay) || near(kHeadRay);
-    l.kind = low && !body                   ? Kind::low
+    l.kind = low && !body                           ? Kind::low
              : !low && (body || near(kOverheadRay)) ? Kind::overhead
-             : low                          ? Kind::wall
-                                            : Kind::clear;
-    if (l.nearest.get() == front && l.lastDistance > nearest) {
-        const float measured = (l.lastDistance - nearest) / dt;
-        l.speed += (measured - l.speed) * kSpeedSmoothing;
-        trackSpeed_ += (measured - trackSpeed_) * kSpeedSmoothing;
-    } else if (l.nearest.get() != front) {
+             : low                                  ? Kind::wall
+                                                    : Kind::clear;
+    l.tall = near(kTopRay);
+    l.distance = nearest;
+}
+
+// Each barrier closes at its own speed (an oncoming train far faster than the track), measured from
+// one frame to the next; the track's own speed is the slowest of them.
+void Autopilot::MeasureSpeed(Lane& l, Collider* front, float nearest, float dt) {
+    if (l.nearest.get() != front) {
         l.speed = 0.0f;
+    } else if (l.lastDistance > nearest) {
+        // A train's own motion does not advance every frame: rises are taken at once, falls slowly.
+        const float measured = (l.lastDistance - nearest) / dt;
+        l.speed = std::max(measured, l.speed + (measured - l.speed) * kSpeedSmoothing);
+        slowest_ = std::min(slowest_, measured);
     }
     l.nearest = front;
     l.lastDistance = nearest;
-    l.distance = nearest;
 }
 
 void Autopilot::SurveyPickups(int lane, const Vector3& feet) {
@@ -194,7 +222,10 @@ void Autopilot::SurveyPickups(int lane, const Vector3& feet) {
     }
 }
 
-float Autopilot::ClosingSpeed(const Lane& lane) const { return std::max(kMinSpeed, std::max(lane.speed, trackSpeed_)); }
+// A barrier seen for the first time is taken to close at the track's speed until measured.
+float Autopilot::ClosingSpeed(const Lane& lane) const {
+    return std::max(kMinSpeed, lane.speed > 0.0f ? lane.speed : trackSpeed_);
+}
 
 float Autopilot::TimeTo(const Lane& lane) const {
     return lane.kind == Kind::clear ? kNone : lane.distance / ClosingSpeed(lane);
@@ -230,14 +261,23 @@ bool Autopilot::BlockedAlongside(int lane) const {
     return false;
 }
 
+// How long the hero may stay in a lane before it must leave it: what can be jumped or rolled under
+// never forces it out, and sooner is worse.
+float Autopilot::Stay(const Lane& lane) const {
+    const float t = TimeTo(lane);
+    return lane.kind == Kind::wall ? t : kPassable + t;
+}
+
+// The side lane that lets the hero stay longest, and only one that buys time over staying put: a lane
+// whose own wall comes no later is no way out.
 int Autopilot::BestEscape(int from) const {
     int best = from;
-    float bestTime = -1.0f;
+    float bestStay = Stay(lanes_[static_cast<size_t>(from + 1)]) + kEscapeGain;
     for (int lane : {from - 1, from + 1}) {
         if (!SafeToEnter(lane)) continue;
-        const float t = TimeTo(lanes_[static_cast<size_t>(lane + 1)]);
-        if (t > bestTime) {
-            bestTime = t;
+        const float stay = Stay(lanes_[static_cast<size_t>(lane + 1)]);
+        if (stay > bestStay) {
+            bestStay = stay;
             best = lane;
         }
     }
@@ -254,8 +294,8 @@ bool Autopilot::Decide(int lane, bool grounded) {
                 Swipe(to < lane ? Gesture::SwipeLeft : Gesture::SwipeRight);
                 return true;
             }
-            // Boxed in: up and over is the last way out.
-            if (t < jumpLead && grounded) Swipe(Gesture::SwipeUp);
+            // Boxed in: up and over is the last way out, but no jump clears a train's front.
+            if (!l.tall && t < jumpLead && grounded) Swipe(Gesture::SwipeUp);
             return true;
         case Kind::low:
             if (t > jumpLead) return false;

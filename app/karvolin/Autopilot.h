@@ -44,7 +44,8 @@ private:
         float pickup = 0.0f;      // to the nearest pickup, 0 when none is seen
         Ref<Collider> nearest;    // the barrier measured last frame, for its closing speed
         float lastDistance = 0.0f;
-        float speed = 0.0f;
+        float speed = 0.0f;       // its closing speed, 0 until measured
+        bool tall = false;        // its front is too high to jump
     };
 
     void TrackRun(float dt);
@@ -54,12 +55,16 @@ private:
     void Play(float dt);
     void Survey(const Vector3& feet, float dt);
     void SurveyLane(int lane, const Vector3& feet, float dt);
+    Collider* CastAhead(float x, const Vector3& feet, float* distance) const;
+    void Classify(Lane& l, const float* distance, float nearest) const;
+    void MeasureSpeed(Lane& l, Collider* front, float nearest, float dt);
     void SurveyPickups(int lane, const Vector3& feet);
     float ClosingSpeed(const Lane& lane) const;
     float TimeTo(const Lane& lane) const;
     bool Grounded(const Vector3& feet) const;
     bool SafeToEnter(int lane) const;
     bool BlockedAlongside(int lane) const;
+    float Stay(const Lane& lane) const;
     int BestEscape(int from) const;
     bool Decide(int lane, bool grounded);
     bool SeekPickup(int lane);
@@ -68,6 +73,7 @@ private:
     std::array<Lane, 3> lanes_{};
     mutable std::vector<Collider*> overlaps_;  // scratch for the overlap queries
     float trackSpeed_ = 12.0f;  // closing speed of the track, measured as barriers come nearer
+    float slowest_ = 0.0f;      // the slowest closing speed measured this frame
     float cooldown_ = 0.0f;
     bool wasOver_ = false;
     bool crashed_ = false;

@@ -70,8 +70,8 @@ protected:
     // Waits for the hero to land, then starts the run.
     void Land() { StartRun(20); }
 
-    GameObject* Barrier(const Vector3& at, const Vector3& size) {
-        GameObject* b = GameObject::Create("Barrier", track->transform());
+    GameObject* Barrier(const Vector3& at, const Vector3& size, Transform* parent = nullptr) {
+        GameObject* b = GameObject::Create("Barrier", parent ? parent : track->transform());
         b->SetLayer(Layers::Barrier);
         b->transform()->SetPosition(at);
         b->AddComponent<BoxCollider>()->SetSize(size);
@@ -87,13 +87,28 @@ protected:
     }
 
     // As the queries see it: a front, a roof and two sides around a hollow inside.
-    void Train(float x, float frontZ) {
+    // Returns the front.
+    GameObject* Train(float x, float frontZ, Transform* parent = nullptr) {
         constexpr float kLength = 30.0f;
         const float mid = frontZ + kLength * 0.5f;
-        Barrier({x, 2.2f, frontZ + 0.3f}, {4.2f, 4.4f, 0.6f});
-        Barrier({x, 4.6f, mid}, {4.2f, 0.6f, kLength});
-        Barrier({x - 2.1f, 2.2f, mid}, {0.4f, 4.0f, kLength});
-        Barrier({x + 2.1f, 2.2f, mid}, {0.4f, 4.0f, kLength});
+        GameObject* front = Barrier({x, 2.2f, frontZ + 0.3f}, {4.2f, 4.4f, 0.6f}, parent);
+        Barrier({x, 4.6f, mid}, {4.2f, 0.6f, kLength}, parent);
+        Barrier({x - 2.1f, 2.2f, mid}, {0.4f, 4.0f, kLength}, parent);
+        Barrier({x + 2.1f, 2.2f, mid}, {0.4f, 4.0f, kLength}, parent);
+        return front;
+    }
+
+    // A train driving towards the hero on top of the track's own motion.
+    GameObject* OncomingTrain(float x, float frontZ, float ownSpeed) {
+        GameObject* carriage = GameObject::Create("Oncoming", track->transform());
+        carriage->AddComponent<TrackMover>()->speed = ownSpeed;
+        return Train(x, frontZ, carriage->transform());
+    }
+
+    // The slope up onto a train's roof, its high end just short of the train's front.
+    void Ramp(float x, float centreZ) {
+        GameObject* ramp = Barrier({x, 2.35f, centreZ}, {4.2f, 0.4f, 10.6f});
+        ramp->transform()->SetRotation(Quaternion(glm::radians(Vector3(-26.0f, 0.0f, 0.0f))));
     }
 
     void CoinLine(float x) {
@@ -144,6 +159,51 @@ TEST_F(Bot, KeepsOutOfALaneWithATrainAlongside) {
         return false;
     }, 120);
     EXPECT_GT(leftmost, -1.0f);
+}
+
+TEST_F(Bot, LeavesTheLaneOfATrainClosingFourTimesFasterThanTheTrack) {
+    Land();
+    // 12 units a second of track and 36 of its own: the 48 a train closes at in a run.
+    GameObject* front = OncomingTrain(0.0f, 58.0f, 36.0f);
+    Barrier({5, 2.2f, 45}, {4.2f, 4.4f, 40.0f});
+    float xAtFront = 0.0f;
+    RunPast(front, 0.3f, [&] { xAtFront = X(); });
+    EXPECT_NEAR(xAtFront, -5.0f, 0.5f);
+}
+
+TEST_F(Bot, ComparesSideLanesByEachOnesOwnClosingSpeed) {
+    Land();
+    GameObject* wall = Barrier({0, 2.2f, 17}, {4.2f, 4.4f, 0.6f});
+    OncomingTrain(-5.0f, 50.0f, 36.0f);
+    Barrier({5, 2.2f, 35}, {4.2f, 4.4f, 0.6f});
+    float leftmost = 0.0f, xAtWall = 0.0f;
+    RunPast(wall, 0.3f, [&] {
+        leftmost = std::min(leftmost, X());
+        xAtWall = X();
+    });
+    EXPECT_GT(leftmost, -1.0f) << "the oncoming train's lane is the one that runs out first";
+    EXPECT_NEAR(xAtWall, 5.0f, 0.5f);
+}
+
+TEST_F(Bot, NeverJumpsAtATrainsFrontWhenBoxedIn) {
+    Land();
+    GameObject* front = Train(0.0f, 30.0f);
+    Barrier({-5, 2.2f, 40}, {4.2f, 4.4f, 40.0f});
+    Barrier({5, 2.2f, 40}, {4.2f, 4.4f, 40.0f});
+    float highest = 0.0f;
+    RunPast(front, 0.3f, [&] { highest = std::max(highest, Y()); });
+    EXPECT_LT(highest, 0.5f) << "a jump cannot clear a front 4.4 high";
+}
+
+TEST_F(Bot, SeesATrainsFrontJustPastTheHighEndOfARamp) {
+    Land();
+    // As a run shows them: the ramp's underside meets the top ray well short of the front.
+    Ramp(-5.0f, 0.24f);
+    GameObject* front = Train(-5.0f, 5.24f);
+    CoinLine(-5.0f);
+    float leftmost = 0.0f;
+    RunPast(front, 0.3f, [&] { leftmost = std::min(leftmost, X()); });
+    EXPECT_GT(leftmost, -1.0f) << "no move into a lane whose train front is a few units ahead";
 }
 
 TEST_F(Bot, JumpsALowBarrier) {
