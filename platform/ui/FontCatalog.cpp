@@ -70,13 +70,13 @@ FontSet List(FcPattern* pattern, std::initializer_list<const char*> objects) {
     return FontSet(FcFontList(nullptr, pattern, set.get()));
 }
 
-Pattern FamilyPattern(const FontCatalog::Spec& spec) {
+Pattern FamilyPattern(const FontCatalog::Request& request) {
     Pattern pattern(FcPatternCreate());
     std::string storage;
-    FcPatternAddString(pattern.get(), FC_FAMILY, Text(spec.family, storage));
-    FcPatternAddString(pattern.get(), FC_STYLE, Text(spec.style, storage));
+    FcPatternAddString(pattern.get(), FC_FAMILY, Text(request.family, storage));
+    FcPatternAddString(pattern.get(), FC_STYLE, Text(request.style, storage));
     std::unique_ptr<FcLangSet, LangSetDeleter> langs(FcLangSetCreate());
-    FcLangSetAdd(langs.get(), Text(spec.lang, storage));
+    FcLangSetAdd(langs.get(), Text(request.lang, storage));
     FcPatternAddLangSet(pattern.get(), FC_LANG, langs.get());
     return pattern;
 }
@@ -101,19 +101,19 @@ const FcCharSet* CharSetOf(const FontCatalog::Face& face) {
 
 }  // namespace
 
-bool FontCatalog::SpecFor(std::string_view langShort, Slot slot, Spec& spec) {
+bool FontCatalog::RequestFor(std::string_view langShort, Slot slot, Request& request) {
     for (const LanguageFonts& fonts : kLanguageFonts) {
         if (fonts.code != langShort) continue;
-        spec = {std::string(fonts.family), std::string(slot == Slot::A ? kStyleA : kStyleB), std::string(fonts.lang)};
+        request = {std::string(fonts.family), std::string(slot == Slot::A ? kStyleA : kStyleB), std::string(fonts.lang)};
         return true;
     }
     return false;
 }
 
-std::string FontCatalog::Locate(const Spec& spec, Face& face) {
-    const std::string name = "font family \"" + spec.family + "\" (" + spec.style + ", language " + spec.lang + ")";
+std::string FontCatalog::Locate(const Request& request, Face& face) {
+    const std::string name = "font family \"" + request.family + "\" (" + request.style + ", language " + request.lang + ")";
     if (!EnsureInit()) return "the font configuration could not be loaded, looking for " + name;
-    Pattern pattern = FamilyPattern(spec);
+    Pattern pattern = FamilyPattern(request);
     FontSet fonts = List(pattern.get(), {FC_FILE, FC_INDEX});
     FcChar8* file = nullptr;
     int index = 0;
@@ -125,9 +125,9 @@ std::string FontCatalog::Locate(const Spec& spec, Face& face) {
 }
 
 std::string FontCatalog::Find(std::string_view langShort, Slot slot, Face& face) {
-    Spec spec;
-    if (!SpecFor(langShort, slot, spec)) return "no fonts are set for language code \"" + std::string(langShort) + "\"";
-    return Locate(spec, face);
+    Request request;
+    if (!RequestFor(langShort, slot, request)) return "no fonts are set for language code \"" + std::string(langShort) + "\"";
+    return Locate(request, face);
 }
 
 std::vector<char32_t> FontCatalog::MissingCharacters(const Face& face, std::string_view utf8) {

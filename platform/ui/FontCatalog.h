@@ -11,7 +11,7 @@ class FontCatalog {
 public:
     enum class Slot { A, B };
 
-    struct Spec {
+    struct Request {
         std::string family;
         std::string style;
         std::string lang;  // a language tag the font must cover, e.g. "ja"
@@ -23,10 +23,10 @@ public:
     };
 
     // The family, style and language tag of a language's slot; false for an unknown code.
-    static bool SpecFor(std::string_view langShort, Slot slot, Spec& spec);
+    static bool RequestFor(std::string_view langShort, Slot slot, Request& request);
     // Returns "" and fills face, or an error that names the family.
-    static std::string Locate(const Spec& spec, Face& face);
-    // SpecFor then Locate.
+    static std::string Locate(const Request& request, Face& face);
+    // RequestFor then Locate.
     static std::string Find(std::string_view langShort, Slot slot, Face& face);
     // The characters of a UTF-8 text that the face has no glyph for, in text order; line breaks
     // and other control characters are not drawn and never count as missing.

@@ -11,23 +11,23 @@
 namespace kv {
 namespace {
 
-std::vector<SegmentSpec> Lettered(int count, float length = 10.0f) {
-    std::vector<SegmentSpec> specs;
-    for (int i = 0; i < count; ++i) specs.push_back({std::string(1, static_cast<char>('A' + i)), length + i});
-    return specs;
+std::vector<SegmentPlan> Lettered(int count, float length = 10.0f) {
+    std::vector<SegmentPlan> plans;
+    for (int i = 0; i < count; ++i) plans.push_back({std::string(1, static_cast<char>('A' + i)), length + i});
+    return plans;
 }
 
-std::vector<std::string> Codes(const std::vector<SegmentSpec>& specs) {
+std::vector<std::string> Codes(const std::vector<SegmentPlan>& plans) {
     std::vector<std::string> codes;
-    for (const auto& s : specs) codes.push_back(s.code);
+    for (const auto& s : plans) codes.push_back(s.code);
     return codes;
 }
 
 using TerrainStreamTest = TrackFixture;
 
 TEST_F(TerrainStreamTest, PoolMakesOneInactiveCloneEachStepAndReportsProgress) {
-    auto specs = Lettered(3);
-    CreatePoolTerrains* pool = MakePool(specs, {{"A", "B", "A"}, {"C", "C"}});
+    auto plans = Lettered(3);
+    CreatePoolTerrains* pool = MakePool(plans, {{"A", "B", "A"}, {"C", "C"}});
     EXPECT_EQ(pool->GetPercent(), 0.0f);
     pool->CallStart();
     EXPECT_EQ(pool->totalObject, 5);
@@ -57,8 +57,8 @@ TEST_F(TerrainStreamTest, PoolWithNothingToMakeIsDoneAtOnce) {
 }
 
 TEST_F(TerrainStreamTest, SegmentsAreLaidEndToEndFromTheResumePoint) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans)}));
     Modules::pointRunTerrain = 2.0f;
     TerrainController* stream = MakeStream({0}, {});
     stream->ResetTerrain();
@@ -79,8 +79,8 @@ TEST_F(TerrainStreamTest, CodesWrapAtTheEndAndTheTutorialLoopsOverTheFirstWindow
         {"YES", {"A", "B", "C", "D", "A", "B", "C", "D", "A", "B"}},
     };
     for (const Case& c : cases) {
-        auto specs = Lettered(6);
-        FillPool(MakePool(specs, {Codes(specs)}));
+        auto plans = Lettered(6);
+        FillPool(MakePool(plans, {Codes(plans)}));
         Modules::gameGuide = c.guide;
         TerrainController* stream = MakeStream({0}, {});
         stream->ResetTerrain();
@@ -98,8 +98,8 @@ TEST_F(TerrainStreamTest, CodesWrapAtTheEndAndTheTutorialLoopsOverTheFirstWindow
 }
 
 TEST_F(TerrainStreamTest, TheFirstSegmentIsRecycledExactlyAtTheMargin) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans)}));
     TerrainController* stream = MakeStream({0}, {});
     stream->ResetTerrain();
     Modules::statusGame = StatusGame::play;
@@ -118,7 +118,7 @@ TEST_F(TerrainStreamTest, TheFirstSegmentIsRecycledExactlyAtTheMargin) {
 
 TEST_F(TerrainStreamTest, AlternativesReplaceOnlyWithAnIdleCloneOutsideTheWindow) {
     // Scene: A(alt X) B C D E X. The X clone at index 5 lies outside window 0..3.
-    std::vector<SegmentSpec> specs = {{"A", 10, {"X"}, 100}, {"B"}, {"C"}, {"D"}, {"E"}, {"X"}};
+    std::vector<SegmentPlan> plans = {{"A", 10, {"X"}, 100}, {"B"}, {"C"}, {"D"}, {"E"}, {"X"}};
     struct Case { int percent; std::vector<std::string> scene; const char* firstCode; };
     const std::vector<Case> cases = {
         {0, {"A", "B", "C", "D", "E", "X"}, "A"},    // never tried
@@ -126,8 +126,8 @@ TEST_F(TerrainStreamTest, AlternativesReplaceOnlyWithAnIdleCloneOutsideTheWindow
         {100, {"A", "B", "X", "C", "D", "E"}, "A"},  // the only X is inside the window
     };
     for (const Case& c : cases) {
-        specs[0].percentRan = c.percent;
-        CreatePoolTerrains* pool = MakePool(specs, {c.scene});
+        plans[0].percentRan = c.percent;
+        CreatePoolTerrains* pool = MakePool(plans, {c.scene});
         FillPool(pool);
         TerrainController* stream = MakeStream({0}, {});
         stream->ResetTerrain();
@@ -138,8 +138,8 @@ TEST_F(TerrainStreamTest, AlternativesReplaceOnlyWithAnIdleCloneOutsideTheWindow
 }
 
 TEST_F(TerrainStreamTest, SavedCodesReplayTheAlternativesThatWereShown) {
-    std::vector<SegmentSpec> specs = {{"A", 10, {"Y", "X"}, 0}, {"B"}, {"C"}, {"D"}, {"E"}, {"X"}, {"Y"}};
-    FillPool(MakePool(specs, {{"A", "B", "C", "D", "E", "X", "Y"}}));
+    std::vector<SegmentPlan> plans = {{"A", 10, {"Y", "X"}, 0}, {"B"}, {"C"}, {"D"}, {"E"}, {"X"}, {"Y"}};
+    FillPool(MakePool(plans, {{"A", "B", "C", "D", "E", "X", "Y"}}));
     Modules::listCodeTerrain = "X;B;Q;D";
     TerrainController* stream = MakeStream({0}, {});
     stream->ResetTerrain();
@@ -148,8 +148,8 @@ TEST_F(TerrainStreamTest, SavedCodesReplayTheAlternativesThatWereShown) {
 }
 
 TEST_F(TerrainStreamTest, ResumePointRestoresTheSamePlaceAndCodes) {
-    std::vector<SegmentSpec> specs = {{"A"}, {"B", 10, {"Z"}, 100}, {"C"}, {"D"}, {"E"}, {"F"}, {"Z"}};
-    FillPool(MakePool(specs, {{"A", "B", "C", "D", "E", "F", "Z"}}));
+    std::vector<SegmentPlan> plans = {{"A"}, {"B", 10, {"Z"}, 100}, {"C"}, {"D"}, {"E"}, {"F"}, {"Z"}};
+    FillPool(MakePool(plans, {{"A", "B", "C", "D", "E", "F", "Z"}}));
     TerrainController* stream = MakeStream({0}, {});
     stream->ResetTerrain();
     Modules::statusGame = StatusGame::play;
@@ -170,10 +170,10 @@ TEST_F(TerrainStreamTest, ResumePointRestoresTheSamePlaceAndCodes) {
 }
 
 TEST_F(TerrainStreamTest, ResumePointCases) {
-    auto specs = Lettered(6);
-    specs[0].supportMenu = false;
-    specs[1].supportMenu = false;
-    FillPool(MakePool(specs, {Codes(specs), Codes(specs)}));
+    auto plans = Lettered(6);
+    plans[0].supportMenu = false;
+    plans[1].supportMenu = false;
+    FillPool(MakePool(plans, {Codes(plans), Codes(plans)}));
     TerrainController* stream = MakeStream({0}, {1});
     Modules::indexRunTerrain = 0;
     stream->ResetTerrain();
@@ -190,7 +190,7 @@ TEST_F(TerrainStreamTest, ResumePointCases) {
 
 TEST_F(TerrainStreamTest, BonusSceneIsLaidInReverseThenTurnsRound) {
     auto normal = Lettered(6);
-    std::vector<SegmentSpec> bonus = {{"P", 12}, {"Q", 12}, {"R", 12}, {"S", 12}, {"T", 12}, {"U", 12}, {"V", 12}};
+    std::vector<SegmentPlan> bonus = {{"P", 12}, {"Q", 12}, {"R", 12}, {"S", 12}, {"T", 12}, {"U", 12}, {"V", 12}};
     auto all = normal;
     all.insert(all.end(), bonus.begin(), bonus.end());
     FillPool(MakePool(all, {Codes(normal), Codes(bonus)}));
@@ -229,8 +229,8 @@ TEST_F(TerrainStreamTest, BonusSceneIsLaidInReverseThenTurnsRound) {
 }
 
 TEST_F(TerrainStreamTest, SpeedBackClimbsInQuarterSecondsToTenAndAHalf) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans)}));
     TerrainController* stream = MakeStream({0}, {});
     Modules::speedGame = 0.0f;
     int calls = 0;
@@ -244,8 +244,8 @@ TEST_F(TerrainStreamTest, SpeedBackClimbsInQuarterSecondsToTenAndAHalf) {
 }
 
 TEST_F(TerrainStreamTest, NextNormalSceneIsAnotherOneOrTheOnlyOne) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs), Codes(specs), Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans), Codes(plans), Codes(plans)}));
     TerrainController* single = MakeStream({0}, {});
     single->ResetTerrain();
     single->SetNewScene(-1);
@@ -260,8 +260,8 @@ TEST_F(TerrainStreamTest, NextNormalSceneIsAnotherOneOrTheOnlyOne) {
 }
 
 TEST_F(TerrainStreamTest, DistanceScoreAndSpeedGrowInPlay) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans)}));
     TerrainController* stream = MakeStream({0}, {});
     stream->ResetTerrain();
     Modules::statusGame = StatusGame::play;
@@ -279,8 +279,8 @@ TEST_F(TerrainStreamTest, DistanceScoreAndSpeedGrowInPlay) {
 }
 
 TEST_F(TerrainStreamTest, SpeedStopsAtItsMaximum) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans)}));
     TerrainController* stream = MakeStream({0}, {});
     Modules::statusGame = StatusGame::play;
     Modules::speedGame = Modules::maxSpeedGame + 0.0005f;
@@ -290,8 +290,8 @@ TEST_F(TerrainStreamTest, SpeedStopsAtItsMaximum) {
 }
 
 TEST_F(TerrainStreamTest, PassingTheLastFriendShowsTheMarkerAndHidesThePanel) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans)}));
     TerrainController* stream = MakeStream({0}, {});
     GameObject* marker = GameObject::Create("EffectAvatar");
     marker->SetActive(false);
@@ -334,8 +334,8 @@ TEST(TerrainScoreText, PadsToSevenDigitsRoundingHalvesToEven) {
 }
 
 TEST_F(TerrainStreamTest, GameOverSlidesTheTrackBackAQuarterUnitPerFrame) {
-    auto specs = Lettered(6);
-    FillPool(MakePool(specs, {Codes(specs)}));
+    auto plans = Lettered(6);
+    FillPool(MakePool(plans, {Codes(plans)}));
     TerrainController* stream = MakeStream({0}, {});
     stream->ResetTerrain();
     Modules::statusGame = StatusGame::over;

@@ -23,20 +23,20 @@ TrackFixture::~TrackFixture() {
     Modules::ResetToDefaults();
 }
 
-CreatePoolTerrains* TrackFixture::MakePool(const std::vector<SegmentSpec>& templates,
+CreatePoolTerrains* TrackFixture::MakePool(const std::vector<SegmentPlan>& templates,
                                            const std::vector<std::vector<std::string>>& scenes) {
     GameObject* pool = GameObject::Create("PoolTerrains");
     auto* filler = pool->AddComponent<CreatePoolTerrains>();
     GameObject* library = GameObject::Create("Templates");
     library->SetActive(false);
-    for (const SegmentSpec& spec : templates) {
-        GameObject* t = GameObject::Create("Segment " + spec.code, library->transform());
+    for (const SegmentPlan& plan : templates) {
+        GameObject* t = GameObject::Create("Segment " + plan.code, library->transform());
         auto* info = t->AddComponent<TerrainInformation>();
-        info->codeTerrain = spec.code;
-        info->lengthTerrain = spec.length;
-        info->listTerrainRan = spec.alternatives;
-        info->percentRan = spec.percentRan;
-        info->supportMenu = spec.supportMenu;
+        info->codeTerrain = plan.code;
+        info->lengthTerrain = plan.length;
+        info->listTerrainRan = plan.alternatives;
+        info->percentRan = plan.percentRan;
+        info->supportMenu = plan.supportMenu;
         filler->listTypeTerrain.emplace_back(t);
     }
     for (const auto& codes : scenes) filler->listSceneTerrain.emplace_back(codes);

@@ -13,7 +13,7 @@
 
 namespace kv {
 
-struct SegmentSpec {
+struct SegmentPlan {
     std::string code;
     float length = 10.0f;
     std::vector<std::string> alternatives = {};
@@ -29,7 +29,7 @@ protected:
     ~TrackFixture() override;
 
     // One template per distinct code; scenes list codes by index.
-    CreatePoolTerrains* MakePool(const std::vector<SegmentSpec>& templates, const std::vector<std::vector<std::string>>& scenes);
+    CreatePoolTerrains* MakePool(const std::vector<SegmentPlan>& templates, const std::vector<std::vector<std::string>>& scenes);
     // Fills the pool the way the loading screen does, one clone per physics step.
     void FillPool(CreatePoolTerrains* pool);
     TerrainController* MakeStream(std::vector<int> normal, std::vector<int> bonus, int front = 4);
