@@ -55,6 +55,8 @@ constexpr float kSpeedSmoothing = 0.1f;
 constexpr float kMinSpeed = 4.0f;
 constexpr float kPassable = 100.0f;   // seconds added to the rank of a lane no wall closes
 constexpr float kEscapeGain = 0.2f;   // seconds a side lane must buy to be worth the move
+// A ramp's face recedes at about two units per unit of height; an upright front not at all.
+constexpr float kMinRecede = 1.0f;
 
 // The buttons that close a dialog or turn its offer down (the backdrop around Save Me among them),
 // then the high-score page's tap to go on.
@@ -185,12 +187,24 @@ void Autopilot::Classify(Lane& l, const float* distance, float nearest) const {
     auto near = [&](size_t i) { return distance[i] <= nearest + kBarrierDepth; };
     const bool low = near(0) || near(1);
     const bool body = near(kBodyRay) || near(kHeadRay);
-    l.kind = low && !body                           ? Kind::low
+    l.kind = Sloped(distance)                       ? Kind::ramp
+             : low && !body                         ? Kind::low
              : !low && (body || near(kOverheadRay)) ? Kind::overhead
              : low                                  ? Kind::wall
                                                     : Kind::clear;
     l.tall = near(kTopRay);
     l.distance = nearest;
+}
+
+// A ramp is run up, not jumped: each ray higher up meets its face further on, until the rays pass
+// over its high end; a barrier's front is upright, so its rays meet it together.
+bool Autopilot::Sloped(const float* distance) {
+    if (!std::isfinite(distance[1])) return false;
+    for (size_t i = 1; i <= kOverheadRay; ++i) {
+        if (!std::isfinite(distance[i])) return true;
+        if (distance[i] - distance[i - 1] < kMinRecede * (kHeights[i] - kHeights[i - 1])) return false;
+    }
+    return true;
 }
 
 // Each barrier closes at its own speed (an oncoming train far faster than the track), measured from
@@ -228,7 +242,7 @@ float Autopilot::ClosingSpeed(const Lane& lane) const {
 }
 
 float Autopilot::TimeTo(const Lane& lane) const {
-    return lane.kind == Kind::clear ? kNone : lane.distance / ClosingSpeed(lane);
+    return lane.kind == Kind::clear || lane.kind == Kind::ramp ? kNone : lane.distance / ClosingSpeed(lane);
 }
 
 bool Autopilot::Grounded(const Vector3& feet) const {
@@ -305,7 +319,8 @@ bool Autopilot::Decide(int lane, bool grounded) {
             if (t > rollLead) return false;
             Swipe(Gesture::SwipeDown);
             return true;
-        case Kind::clear: return false;
+        case Kind::clear:
+        case Kind::ramp: return false;
     }
     return false;
 }

@@ -37,7 +37,7 @@ public:
     nlohmann::json DumpBot() const;
 
 private:
-    enum class Kind { clear, low, overhead, wall };
+    enum class Kind { clear, low, overhead, wall, ramp };
     struct Lane {
         Kind kind = Kind::clear;
         float distance = 0.0f;    // to the front of the nearest barrier
@@ -57,6 +57,7 @@ private:
     void SurveyLane(int lane, const Vector3& feet, float dt);
     Collider* CastAhead(float x, const Vector3& feet, float* distance) const;
     void Classify(Lane& l, const float* distance, float nearest) const;
+    static bool Sloped(const float* distance);
     void MeasureSpeed(Lane& l, Collider* front, float nearest, float dt);
     void SurveyPickups(int lane, const Vector3& feet);
     float ClosingSpeed(const Lane& lane) const;

@@ -206,6 +206,18 @@ TEST_F(Bot, SeesATrainsFrontJustPastTheHighEndOfARamp) {
     EXPECT_GT(leftmost, -1.0f) << "no move into a lane whose train front is a few units ahead";
 }
 
+TEST_F(Bot, TakesTheLaneOfARampAwayFromAnOncomingTrain) {
+    Land();
+    GameObject* front = OncomingTrain(0.0f, 58.0f, 36.0f);
+    Barrier({5, 2.2f, 45}, {4.2f, 4.4f, 40.0f});
+    // Its low end so near that, read as a barrier, the lane would look too late to enter.
+    Ramp(-5.0f, 9.8f);
+    Train(-5.0f, 14.8f);
+    float xAtFront = 0.0f;
+    RunPast(front, 0.3f, [&] { xAtFront = X(); });
+    EXPECT_NEAR(xAtFront, -5.0f, 0.5f) << "the ramp's lane is the way out";
+}
+
 TEST_F(Bot, JumpsALowBarrier) {
     Land();
     GameObject* low = Barrier({0, 0.65f, 40}, {4.0f, 1.3f, 0.5f});
