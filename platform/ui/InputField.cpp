@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Utf8.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
@@ -21,22 +22,6 @@ constexpr const char* kPasswordDot = "\xe2\x80\xa2";  // U+2022
 constexpr float kCaretWidth = 2.0f;
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-int CountCharacters(std::string_view s) {
-    int n = 0;
-    for (char c : s) n += IsContinuation(c) ? 0 : 1;
-    return n;
-}
-
-// The byte offset of the n-th character (the end when there are fewer).
-size_t ByteOffset(std::string_view s, int n) {
-    size_t i = 0;
-    for (; i < s.size(); ++i) {
-        if (IsContinuation(s[i])) continue;
-        if (n-- == 0) return i;
-    }
-    return s.size();
-}
 
 // The first `limit` characters of typed text without control characters (limit < 0: all).
 std::string Printable(std::string_view typed, int limit) {
@@ -58,7 +43,7 @@ std::string Printable(std::string_view typed, int limit) {
 
 void InputField::SetTextWithoutNotify(std::string_view text) {
     text_ = Printable(text, characterLimit > 0 ? characterLimit : -1);
-    caret_ = CountCharacters(text_);
+    caret_ = Utf8::Count(text_);
     ShowText();
 }
 
@@ -72,17 +57,17 @@ std::string InputField::DisplayText() const {
     if (contentType != ContentType::Password) {
         if (!focused_ || composition_.empty()) return text_;
         std::string shown = text_;
-        return shown.insert(ByteOffset(shown, caret_), composition_);
+        return shown.insert(Utf8::Offset(shown, caret_), composition_);
     }
     std::string dots;
-    for (int i = CountCharacters(text_); i > 0; --i) dots += kPasswordDot;
+    for (int i = Utf8::Count(text_); i > 0; --i) dots += kPasswordDot;
     return dots;
 }
 
 void InputField::ActivateInputField() {
     if (focused_ || !IsInteractable()) return;
     focused_ = true;
-    caret_ = CountCharacters(text_);
+    caret_ = Utf8::Count(text_);
     ShowText();
 }
 
@@ -129,7 +114,7 @@ void InputField::HandleKeys() {
         --caret_;
         PlaceCaret();
     }
-    if (Input::GetKeyDown(KeyCode::RightArrow) && caret_ < CountCharacters(text_)) {
+    if (Input::GetKeyDown(KeyCode::RightArrow) && caret_ < Utf8::Count(text_)) {
         ++caret_;
         PlaceCaret();
     }
@@ -137,16 +122,16 @@ void InputField::HandleKeys() {
 }
 
 void InputField::Insert(std::string_view typed) {
-    const int room = characterLimit > 0 ? std::max(0, characterLimit - CountCharacters(text_)) : -1;
+    const int room = characterLimit > 0 ? std::max(0, characterLimit - Utf8::Count(text_)) : -1;
     const std::string accepted = Printable(typed, room);
     if (accepted.empty()) return;
-    text_.insert(ByteOffset(text_, caret_), accepted);
-    caret_ += CountCharacters(accepted);
+    text_.insert(Utf8::Offset(text_, caret_), accepted);
+    caret_ += Utf8::Count(accepted);
     Changed();
 }
 
 void InputField::Erase(int from, int count) {
-    const size_t begin = ByteOffset(text_, from), end = ByteOffset(text_, from + count);
+    const size_t begin = Utf8::Offset(text_, from), end = Utf8::Offset(text_, from + count);
     if (begin >= end) return;
     text_.erase(begin, end - begin);
     caret_ = from;
@@ -194,7 +179,7 @@ void InputField::PlaceCaret() {
     LabelRasterizer::Settings settings;
     settings.pixelSize = std::max(1, static_cast<int>(std::lround(label->appliedFontSize() * ppu)));
     const std::string display = DisplayText();
-    const std::string before = display.substr(0, ByteOffset(display, caret_));
+    const std::string before = display.substr(0, Utf8::Offset(display, caret_));
     const float prefix = LabelRasterizer(*font, settings).Measure({{before, Color(1.0f)}}).width / ppu;
     const float width = bitmap->width / ppu;
     const float box = RectTransform::FrameOf(label->gameObject()).local.width;

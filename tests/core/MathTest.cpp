@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
+#include "platform/core/Utf8.h"
 
 using namespace kv;
 
@@ -60,4 +61,13 @@ TEST(DateTime, ParsesFormatsAndDiffs) {
     EXPECT_EQ(leap.DayOfWeek(), 4);  // a Thursday
     const char* bad[] = {"2026-02-30T00:00:00", "2026-13-01T00:00:00", "2026-01-01", "2026-01-01T00:00:00x", ""};
     for (const char* b : bad) EXPECT_FALSE(DateTime::Parse(b, &t)) << b;
+}
+
+TEST(Utf8, CountsCutsAndDecodesByCharacter) {
+    const std::string text = "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80";  // a, e-acute, a CJK sign, an emoji
+    EXPECT_EQ(Utf8::Count(text), 4);
+    const std::pair<int, size_t> offsets[] = {{0, 0}, {1, 1}, {2, 3}, {3, 6}, {4, 10}, {9, 10}};
+    for (auto [n, bytes] : offsets) EXPECT_EQ(Utf8::Offset(text, n), bytes) << n;
+    EXPECT_EQ(Utf8::Decode(text), (std::vector<char32_t>{U'a', 0xE9, 0x65E5, 0x1F600}));
+    EXPECT_EQ(Utf8::Decode("\xe6\x97").size(), 1u) << "a cut sequence never reads past the end";
 }

@@ -19,6 +19,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasPainter.h"
@@ -52,25 +53,13 @@ bool Near(const uint8_t* p, const Color& c) {
     return close(p[0], c.r) && close(p[1], c.g) && close(p[2], c.b);
 }
 
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-        char32_t c = len == 1 ? b : b & (0x7F >> len);
-        for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += static_cast<size_t>(len);
-    }
-    return out;
-}
 
 // Characters beyond ASCII that the label's font lacks; ASCII falls back to the default font.
 std::string MissingGlyphs(const Text& label) {
     const std::shared_ptr<Font> font = label.font ? label.font : Font::Default();
     std::ostringstream missing;
     for (const RichText::Run& run : RichText::Parse(label.text, Color(1.0f)))
-        for (char32_t c : CodePoints(run.text))
+        for (char32_t c : Utf8::Decode(run.text))
             if (c > 0x7F && c != 0x200F && c != 0x200E && !font->HasGlyph(c)) missing << "U+" << std::hex << static_cast<uint32_t>(c) << ' ';
     return missing.str();
 }

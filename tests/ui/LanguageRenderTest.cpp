@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/ContentPath.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -30,24 +31,12 @@ namespace {
 constexpr int kWidth = 720, kHeight = 1200;
 const Color kInk = Rgba(28, 36, 64);
 
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-        char32_t c = len == 1 ? b : b & (0x7F >> len);
-        for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += static_cast<size_t>(len);
-    }
-    return out;
-}
 
 // Every drawn character of a label the font lacks, as "U+XXXX".
 std::string MissingGlyphs(const Font& font, const std::string& text) {
     std::ostringstream missing;
     for (const RichText::Run& run : RichText::Parse(text, kInk))
-        for (char32_t c : CodePoints(run.text))
+        for (char32_t c : Utf8::Decode(run.text))
             if (c > 0x20 && c != 0x200F && c != 0x200E && !font.HasGlyph(c)) missing << "U+" << std::hex << static_cast<uint32_t>(c) << ' ';
     return missing.str();
 }
