@@ -1,4 +1,3 @@
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasPainter.h"
 #include "platform/ui/Gradient.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/CanvasSnapshot.h"
 
 namespace kv {
 namespace {
@@ -45,16 +44,10 @@ TEST(GradientRender, ALabelIsRedAtTheTopAndBlueAtTheBottom) {
     gradient->StartColor = Rgba(255, 0, 0);
     gradient->EndColor = Rgba(0, 0, 255);
 
-    std::string error;
-    // A window of its own, so the canvas is drawn by the real painter.
-    const auto window = Window::Open({.width = kWidth, .height = kHeight, .title = "fx", .hidden = true}, &error);
-    ASSERT_TRUE(window) << error;
-    CanvasPainter painter;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    painter.Paint(kWidth, kHeight);
-    ASSERT_TRUE(painter.ok()) << painter.error();
-    const std::vector<uint8_t> pixels = window->ReadPixels();
+    const test::CanvasSnapshot shot = test::PaintCanvases(kWidth, kHeight, "fx");
+    ASSERT_TRUE(shot.window) << shot.error;
+    ASSERT_TRUE(shot.painted) << shot.error;
+    const std::vector<uint8_t>& pixels = shot.pixels;
 
     const UiRect drawn = label->CanvasRect();
     const float s = Canvas::ScaleFactor();

@@ -1,5 +1,4 @@
 #include <SDL2/SDL_image.h>
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasPainter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontCatalog.h"
 #include "platform/ui/Image.h"
@@ -24,6 +22,7 @@
 #include "platform/ui/ShapeSprites.h"
 #include "platform/ui/Text.h"
 #include "state/AllLanguages.h"
+#include "tests/support/CanvasSnapshot.h"
 
 namespace kv {
 namespace {
@@ -126,22 +125,16 @@ TEST_F(LanguageRenderTest, EveryLanguageDrawsInItsOwnFontWithNoMissingGlyphs) {
 
 TEST_F(LanguageRenderTest, TheScreenshotShowsInkInEveryLabel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs under xvfb-run)";
-    std::string error;
-    // A window of its own, so the canvas is drawn exactly as on a phone of this size.
-    const auto window = Window::Open({.width = kWidth, .height = kHeight, .title = "ui", .hidden = true}, &error);
-    ASSERT_TRUE(window) << error;
-    CanvasPainter painter;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    painter.Paint(kWidth, kHeight);
-    ASSERT_TRUE(painter.ok()) << painter.error();
-    const std::vector<uint8_t> pixels = window->ReadPixels();
-    ASSERT_TRUE(window->SaveScreenshot("languages.png")) << IMG_GetError();
+    const test::CanvasSnapshot shot = test::PaintCanvases(kWidth, kHeight, "ui");
+    ASSERT_TRUE(shot.window) << shot.error;
+    ASSERT_TRUE(shot.painted) << shot.error;
+    const std::vector<uint8_t>& pixels = shot.pixels;
+    ASSERT_TRUE(shot.window->SaveScreenshot("languages.png")) << IMG_GetError();
 
     for (const LanguageRow& row : rows_) {
         for (const Text* label : {row.name, row.sample}) {
             const DrawCommand* drawn = nullptr;
-            for (const DrawCommand& cmd : painter.lastFrame().commands())
+            for (const DrawCommand& cmd : shot.frame.commands())
                 if (cmd.label == const_cast<Text*>(label)->Bitmap()) drawn = &cmd;
             ASSERT_NE(drawn, nullptr) << row.code;
             EXPECT_GT(InkInside(pixels, drawn->rect), 60) << row.code << ": " << label->text;

@@ -1,4 +1,3 @@
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasPainter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ShapeSprites.h"
+#include "tests/support/CanvasSnapshot.h"
 
 namespace kv {
 namespace {
@@ -62,16 +61,11 @@ protected:
 
 TEST_F(TurnRenderTest, ATurnedArrowInksWhereItPointsAndNotWhereItWouldUnturned) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs under xvfb-run)";
-    std::string error;
-    const auto window = Window::Open({.width = kWidth, .height = kHeight, .title = "ui", .hidden = true}, &error);
-    ASSERT_TRUE(window) << error;
-    CanvasPainter painter;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    painter.Paint(kWidth, kHeight);
-    ASSERT_TRUE(painter.ok()) << painter.error();
-    const std::vector<uint8_t> pixels = window->ReadPixels();
-    ASSERT_TRUE(window->SaveScreenshot("turned-arrow.png"));
+    const test::CanvasSnapshot shot = test::PaintCanvases(kWidth, kHeight, "ui");
+    ASSERT_TRUE(shot.window) << shot.error;
+    ASSERT_TRUE(shot.painted) << shot.error;
+    const std::vector<uint8_t>& pixels = shot.pixels;
+    ASSERT_TRUE(shot.window->SaveScreenshot("turned-arrow.png"));
 
     // The shaft runs up from below the pivot, 14 wide.
     const UiRect shaft{236, 330, 8, 90};
