@@ -27,13 +27,12 @@ TerrainController* BuildRun() {
     auto data = TrackLoader::Load(ContentPath("track"), &error);
     if (!data) return nullptr;
     GameObject* poolRoot = GameObject::Create("PoolTerrains");
-    auto* pool = poolRoot->AddComponent<CreatePoolTerrains>();
+    GameObject* others = GameObject::Create("PoolOthers");
     GameObject* templates = GameObject::Create("TrackTemplates");
     templates->SetActive(false);
-    const TrackScenes scenes = TrackBuilder::Build(*data, pool, templates->transform());
+    const TrackScenes scenes = TrackBuilder::BuildPools(*data, poolRoot, others, templates->transform(), 40);
+    auto* pool = poolRoot->GetComponent<CreatePoolTerrains>();
     Modules::poolTerrains = poolRoot;
-    GameObject* others = GameObject::Create("PoolOthers");
-    TrackBuilder::BuildAirPools(*data, others->AddComponent<HighItemsController>(), 40);
     Modules::poolOthers = others;
     pool->CallStart();
     while (!pool->Filled()) Engine::Current().Frame(kFrame);

@@ -64,11 +64,8 @@ void AddPickupEffects(HighItemsController* high, Transform* pool) {
 void TrackContent::FillPools(GameObject* poolTerrains, GameObject* poolOthers) {
     Loaded& track = Track();
     if (!track.data || poolTerrains->GetComponent<CreatePoolTerrains>()) return;
-    auto* pool = poolTerrains->AddComponent<CreatePoolTerrains>();
-    track.scenes = TrackBuilder::Build(*track.data, pool, TemplatesRoot());
-    auto* high = poolOthers->AddComponent<HighItemsController>();
-    TrackBuilder::BuildAirPools(*track.data, high, kAirCoins);
-    AddPickupEffects(high, poolOthers->transform());
+    track.scenes = TrackBuilder::BuildPools(*track.data, poolTerrains, poolOthers, TemplatesRoot(), kAirCoins);
+    AddPickupEffects(poolOthers->GetComponent<HighItemsController>(), poolOthers->transform());
 }
 
 void TrackContent::SetUpStream(TerrainController* stream) {

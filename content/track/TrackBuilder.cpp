@@ -283,6 +283,13 @@ void TrackBuilder::ApplyStreamTuning(const TrackData& data, TerrainController* s
     stream->maxShowTerrainBack = stream->originMaxShowBack = t.maxShowTerrainBack;
 }
 
+TrackScenes TrackBuilder::BuildPools(const TrackData& data, GameObject* poolTerrains, GameObject* poolOthers,
+                                     Transform* templatesRoot, int airCoins) {
+    const TrackScenes scenes = Build(data, poolTerrains->AddComponent<CreatePoolTerrains>(), templatesRoot);
+    BuildAirPools(data, poolOthers->AddComponent<HighItemsController>(), airCoins);
+    return scenes;
+}
+
 void TrackBuilder::BuildAirPools(const TrackData& data, HighItemsController* high, int coins) {
     Transform* home = high->transform();
     for (int k = 0; k < coins; ++k) {

@@ -24,6 +24,10 @@ public:
     static TrackScenes Build(const TrackData& data, CreatePoolTerrains* pool, Transform* templatesRoot);
     // The fixed pools of air coins and air power-ups used while the hero flies.
     static void BuildAirPools(const TrackData& data, HighItemsController* high, int coins);
+    // Both pools of a run: the segment templates on a pool filler added to `poolTerrains`, and the
+    // air lines on a controller added to `poolOthers`.
+    static TrackScenes BuildPools(const TrackData& data, GameObject* poolTerrains, GameObject* poolOthers,
+                                  Transform* templatesRoot, int airCoins);
     // The track's stream tuning, given before the stream runs.
     static void ApplyStreamTuning(const TrackData& data, TerrainController* stream);
     static GameObject* BuildSegment(const TrackData& data, const TrackSegment& segment, Transform* parent);

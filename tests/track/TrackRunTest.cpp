@@ -20,15 +20,13 @@ protected:
         auto data = TrackLoader::Load(ContentPath("track"), &error);
         ASSERT_TRUE(data) << error;
         GameObject* poolRoot = GameObject::Create("PoolTerrains");
-        auto* pool = poolRoot->AddComponent<CreatePoolTerrains>();
+        GameObject* others = GameObject::Create("PoolOthers");
         GameObject* templates = GameObject::Create("TrackTemplates");
         templates->SetActive(false);
-        const TrackScenes scenes = TrackBuilder::Build(*data, pool, templates->transform());
+        const TrackScenes scenes = TrackBuilder::BuildPools(*data, poolRoot, others, templates->transform(), 40);
         Modules::poolTerrains = poolRoot;
-        GameObject* others = GameObject::Create("PoolOthers");
-        TrackBuilder::BuildAirPools(*data, others->AddComponent<HighItemsController>(), 40);
         Modules::poolOthers = others;
-        FillPool(pool);
+        FillPool(poolRoot->GetComponent<CreatePoolTerrains>());
         physics_->WarmUp();
         MakeHero({0.0f, 0.5f, 0.0f});
         stream_ = MakeStream(scenes.normal, scenes.bonus);
