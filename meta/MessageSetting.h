@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "state/GameSettings.h"
 
 namespace kv {
 
@@ -23,7 +24,7 @@ public:
     Ref<GameObject> curvedWorld;
     Ref<Text> textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect, textSkyEffect, textSensitivity,
         textCompetitor, textCurvedWorld, textButtonPrivacyPolicy, textButtonQuitGame;
-    std::string privacyPolicyAddress = "http://127.0.0.1:8080/privacy";
+    std::string privacyPolicyAddress = GameSettings::ServiceUrl("/privacy");
 
     // Ends the program; the game's main loop sets it.
     static inline std::function<void()> quitApplication;

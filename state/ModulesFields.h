@@ -146,13 +146,13 @@
     X(Color, colorListLine, Color(235.0f / 255.0f, 235.0f / 255.0f, 235.0f / 255.0f, 1.0f))
 
 #define KV_MODULES_LINKS(X)                                                                  \
-    X(std::string, linkPost, std::string(kScoreServiceAddress) + "/PostScoreKV.php")         \
-    X(std::string, linkGet, std::string(kScoreServiceAddress) + "/GetScoreKV.php")           \
-    X(std::string, linkGetCountry, std::string(kScoreServiceAddress) + "/GetScoreCountryKV.php") \
-    X(std::string, linkGetDataMultiplayer, std::string(kScoreServiceAddress) + "/GetDataMultiplayerKV.php") \
-    X(std::string, linkGetMissions, std::string(kScoreServiceAddress) + "/GetMissions.php")  \
-    X(std::string, linkGetChallenge, std::string(kScoreServiceAddress) + "/GetChallenge.php") \
-    X(std::string, linkChange, std::string(kStorePageAddress) + std::string(kApplicationIdentifier))
+    X(std::string, linkPost, GameSettings::ServiceUrl("/PostScoreKV.php"))         \
+    X(std::string, linkGet, GameSettings::ServiceUrl("/GetScoreKV.php"))           \
+    X(std::string, linkGetCountry, GameSettings::ServiceUrl("/GetScoreCountryKV.php")) \
+    X(std::string, linkGetDataMultiplayer, GameSettings::ServiceUrl("/GetDataMultiplayerKV.php")) \
+    X(std::string, linkGetMissions, GameSettings::ServiceUrl("/GetMissions.php"))  \
+    X(std::string, linkGetChallenge, GameSettings::ServiceUrl("/GetChallenge.php")) \
+    X(std::string, linkChange, GameSettings::StorePageAddress() + std::string(GameSettings::kApplicationIdentifier))
 
 #define KV_MODULES_SOCIAL(X)                          \
     X(std::string, fbID, "Null")                      \

@@ -20,6 +20,8 @@ struct GameOptions {
     std::string screenshot;
     double screenshotAt = 0.0;
     bool bot = false;
+    std::string services;  // base address of the score service and back-end API
+    std::string relay;     // host:port of the rooms relay
 };
 
 // Parses argv; returns an exit code to stop with (help or a bad option), or nothing to go on.

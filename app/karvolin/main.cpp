@@ -22,6 +22,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "run/HeroController.h"
+#include "platform/store/DataFolder.h"
+#include "state/GameSettings.h"
 #include "state/Modules.h"
 #include "state/ModulesDump.h"
 #include "state/StartupLoad.h"
@@ -44,6 +46,18 @@ bool ApplyDeviceOptions(const kv::GameOptions& o, std::string* error) {
         }
         kv::Device::SetFixedClock(start);
     }
+    return true;
+}
+
+// The data folder's settings file first, then the command line over it; the service links of
+// Modules are defaults made from these addresses.
+bool ApplyServiceOptions(const kv::GameOptions& o, std::string* error) {
+    std::string why;
+    if (!kv::GameSettings::LoadFile(kv::DataFolder::Resolve(o.dataDir, &why), &why))
+        kv::Debug::Log("Settings file ignored: " + why);
+    if (!o.services.empty() && !kv::GameSettings::SetServicesAddress(o.services, error)) return false;
+    if (!o.relay.empty() && !kv::GameSettings::SetRelay(o.relay, error)) return false;
+    kv::Modules::ResetToDefaults();
     return true;
 }
 
@@ -155,6 +169,7 @@ int Run(const kv::GameOptions& options) {
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
+        if (!ApplyServiceOptions(options, &error)) return Fail(error);
         kv::RegisterGameScenes();
         kv::RegisterDemoScene();
         if (!kv::SceneManager::LoadSceneNow(options.scene)) return Fail("no scene named " + options.scene);

@@ -1,9 +1,13 @@
 #include "content/scenes/UiDump.h"
 
+#include <span>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "run/PageMainGame.h"
 
@@ -19,7 +23,19 @@ PageMainGame* FindPage() {
     return nullptr;
 }
 
-nlohmann::json Shown(const PageMainGame& page, std::initializer_list<Field> fields) {
+constexpr Field kPages[] = {&PageMainGame::containMainGame, &PageMainGame::containUIMenu, &PageMainGame::containUIPlay,
+                            &PageMainGame::containHeroConstruct, &PageMainGame::containAchievement,
+                            &PageMainGame::containShopItem, &PageMainGame::containHighScore,
+                            &PageMainGame::containOpenBox};
+constexpr Field kDialogs[] = {&PageMainGame::mesSaveMeBox, &PageMainGame::mesPauseGame, &PageMainGame::mesCountTime,
+                              &PageMainGame::mesNotEnoughKey, &PageMainGame::mesSetting, &PageMainGame::getSkisBox,
+                              &PageMainGame::getKeysBox, &PageMainGame::missionsBox, &PageMainGame::challengeBox,
+                              &PageMainGame::listLanguageBox, &PageMainGame::rateBox, &PageMainGame::shareFBBox,
+                              &PageMainGame::inviteFBBox, &PageMainGame::networkBox, &PageMainGame::roomBox,
+                              &PageMainGame::bonusFirstBox, &PageMainGame::findOpponentsBox,
+                              &PageMainGame::resultOnlineBox};
+
+nlohmann::json Shown(const PageMainGame& page, std::span<const Field> fields) {
     nlohmann::json names = nlohmann::json::array();
     for (Field f : fields)
         if (const Ref<GameObject>& go = page.*f; go && go->activeInHierarchy()) names.push_back(go->name());
@@ -50,24 +66,49 @@ nlohmann::json Labels(const PageMainGame& page) {
     return out;
 }
 
+// The page or dialog a button sits in: the nearest ancestor that is one, else its root's name.
+std::string OwnerOf(const GameObject& button, const std::unordered_set<const GameObject*>& owners) {
+    const Transform* t = button.transform();
+    const Transform* root = t;
+    for (; t; t = t->parent()) {
+        if (owners.contains(t->gameObject())) return t->gameObject()->name();
+        root = t;
+    }
+    return root->gameObject()->name();
+}
+
+// Every button a player can press now, so a scenario can be written from a dump.
+nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners) {
+    nlohmann::json out = nlohmann::json::array();
+    for (GameObject* root : Engine::Current().Roots())
+        for (Button* b : root->GetComponentsInChildren<Button>()) {
+            if (!b->IsClickable()) continue;
+            const Text* label = b->gameObject()->GetComponentInChildren<Text>();
+            out.push_back({{"name", b->gameObject()->name()},
+                           {"label", label ? label->text : std::string()},
+                           {"in", OwnerOf(*b->gameObject(), owners)}});
+        }
+    return out;
+}
+
 }  // namespace
 
 nlohmann::json DumpUi() {
     nlohmann::json ui = {{"pages", nlohmann::json::array()}, {"dialogs", nlohmann::json::array()},
-                         {"labels", nlohmann::json::object()}};
+                         {"labels", nlohmann::json::object()}, {"buttons", nlohmann::json::array()}};
     const PageMainGame* page = FindPage();
-    if (!page) return ui;
-    ui["pages"] = Shown(*page, {&PageMainGame::containMainGame, &PageMainGame::containUIMenu, &PageMainGame::containUIPlay,
-                                &PageMainGame::containHeroConstruct, &PageMainGame::containAchievement,
-                                &PageMainGame::containShopItem, &PageMainGame::containHighScore,
-                                &PageMainGame::containOpenBox});
-    ui["dialogs"] = Shown(*page, {&PageMainGame::mesSaveMeBox, &PageMainGame::mesPauseGame, &PageMainGame::mesCountTime,
-                                  &PageMainGame::mesNotEnoughKey, &PageMainGame::mesSetting, &PageMainGame::getSkisBox,
-                                  &PageMainGame::getKeysBox, &PageMainGame::missionsBox, &PageMainGame::challengeBox,
-                                  &PageMainGame::listLanguageBox, &PageMainGame::rateBox, &PageMainGame::shareFBBox,
-                                  &PageMainGame::inviteFBBox, &PageMainGame::networkBox, &PageMainGame::roomBox,
-                                  &PageMainGame::bonusFirstBox, &PageMainGame::findOpponentsBox,
-                                  &PageMainGame::resultOnlineBox});
+    if (!page) {
+        ui["buttons"] = Buttons({});
+        return ui;
+    }
+    std::unordered_set<const GameObject*> owners;
+    for (Field f : kPages)
+        if (const GameObject* go = (page->*f).get()) owners.insert(go);
+    for (Field f : kDialogs)
+        if (const GameObject* go = (page->*f).get()) owners.insert(go);
+    ui["buttons"] = Buttons(owners);
+    ui["pages"] = Shown(*page, kPages);
+    ui["dialogs"] = Shown(*page, kDialogs);
     ui["labels"] = Labels(*page);
     return ui;
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -69,4 +71,52 @@ TEST_F(HeadlessStart, AHandEditedValueReadsBackAsItsDefault) {
     EXPECT_EQ(Start("2026-12-23T10:10:00")["modules"]["newMissions"], true);
     // Saved again as a fresh pair, it holds.
     EXPECT_EQ(Start("2026-12-23T10:20:00")["modules"]["newMissions"], false);
+}
+
+TEST_F(HeadlessStart, ServiceAddressesComeFromTheSettingsFileAndTheCommandLineWins) {
+    EXPECT_EQ(Start("2026-12-23T10:00:00")["modules"]["linkPost"], "http://127.0.0.1:8080/PostScoreKV.php");
+
+    std::ofstream(dir_ / "data" / "settings.json") << R"({"services": "http://10.1.2.3:9000/", "relay": "relay.lan:6000"})";
+    EXPECT_EQ(Start("2026-12-23T10:00:00")["modules"]["linkGetMissions"], "http://10.1.2.3:9000/GetMissions.php");
+    EXPECT_EQ(Start("2026-12-23T10:00:00", "--services https://scores.example:8443")["modules"]["linkGet"],
+              "https://scores.example:8443/GetScoreKV.php");
+
+    // A damaged file is passed over with a log line, the built-in addresses stay.
+    std::ofstream(dir_ / "data" / "settings.json") << R"({"services": 42})";
+    EXPECT_EQ(Start("2026-12-23T10:00:00")["modules"]["linkPost"], "http://127.0.0.1:8080/PostScoreKV.php");
+}
+
+TEST_F(HeadlessStart, ABadAddressOnTheCommandLineStopsWithItsReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--services ftp://host", "services address"},
+        {"--services http://", "services address"},
+        {"--relay 127.0.0.1", "relay address"},
+        {"--relay host:99999", "relay address"},
+        {"--relay :5055", "relay address"},
+    };
+    for (auto [option, reason] : cases) {
+        const std::string cmd = std::string(KARVOLIN_EXE) + " --headless --data-dir " + (dir_ / "data").string() +
+                                " --frames 1 " + option + " 2>" + (dir_ / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+        std::ifstream in(dir_ / "err.txt");
+        const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(err.find(reason), std::string::npos) << option << ": " << err;
+    }
+}
+
+TEST_F(HeadlessStart, TheDumpListsTheButtonsAPlayerCanPressWithTheirPage) {
+    const fs::path dump = dir_ / "menu.json";
+    const std::string cmd = std::string(KARVOLIN_EXE) + " --headless --data-dir " + (dir_ / "data").string() +
+                            " --lang en --frames 30 --dump " + dump.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dump);
+    const nlohmann::json buttons = nlohmann::json::parse(in)["ui"]["buttons"];
+    ASSERT_TRUE(buttons.is_array());
+    bool play = false;
+    for (const auto& b : buttons) {
+        EXPECT_TRUE(b["name"].is_string() && b["label"].is_string() && b["in"].is_string()) << b.dump();
+        if (b["name"] == "ButtonPlay") play = true;
+    }
+    EXPECT_TRUE(play) << buttons.dump();
 }
