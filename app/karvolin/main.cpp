@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "run/HeroController.h"
+#include "platform/notify/LocalNotifications.h"
 #include "platform/store/DataFolder.h"
 #include "state/GameSettings.h"
 #include "state/Modules.h"
@@ -59,6 +61,18 @@ bool ApplyServiceOptions(const kv::GameOptions& o, std::string* error) {
     if (!o.relay.empty() && !kv::GameSettings::SetRelay(o.relay, error)) return false;
     kv::Modules::ResetToDefaults();
     return true;
+}
+
+// Reminders are armed with the user's session scheduler only by a player's windowed game; a
+// headless run (tests, the bot) keeps its plans in its own data folder.
+void PlanRemindersIn(const kv::GameOptions& o) {
+    std::string ignored;
+    const std::filesystem::path folder = kv::DataFolder::Resolve(o.dataDir, &ignored);
+    std::vector<std::string> poster;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!o.headless && !ec) poster = {self.string(), "--post-reminder"};
+    kv::LocalNotifications::Configure(folder, poster);
 }
 
 // The scenario runner's fingers and keys go through the same input path as a player's.
@@ -170,6 +184,7 @@ int Run(const kv::GameOptions& options) {
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
         if (!ApplyServiceOptions(options, &error)) return Fail(error);
+        PlanRemindersIn(options);
         kv::RegisterGameScenes();
         kv::RegisterDemoScene();
         if (!kv::SceneManager::LoadSceneNow(options.scene)) return Fail("no scene named " + options.scene);
@@ -192,5 +207,6 @@ int Run(const kv::GameOptions& options) {
 int main(int argc, char** argv) {
     kv::GameOptions options;
     if (auto code = kv::ParseGameOptions(argc, argv, &options)) return *code;
+    if (!options.postReminder.empty()) return kv::LocalNotifications::PostPlanned(options.postReminder);
     return Run(options);
 }
