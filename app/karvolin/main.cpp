@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ads/Recorder.h"
 #include "app/karvolin/Autopilot.h"
 #include "app/karvolin/GameDump.h"
 #include "app/karvolin/GameOptions.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "run/HeroController.h"
 #include "platform/notify/LocalNotifications.h"
+#include "platform/video/GameplayRecorder.h"
 #include "platform/store/DataFolder.h"
 #include "state/GameSettings.h"
 #include "state/Modules.h"
@@ -180,6 +182,16 @@ int Run(const kv::GameOptions& options) {
             const kv::GameObject* hero = kv::Modules::mainCharacter.get();
             const auto* controller = hero ? hero->GetComponent<kv::HeroController>() : nullptr;
             return controller ? controller->DumpHero() : nlohmann::json(nullptr);
+        });
+        kv::GameDump::AddSection("recorder", [] {
+            const kv::Recorder* r = kv::Recorder::Instance;
+            const kv::RecordedVideo* last = kv::GameplayRecorder::Last();
+            return nlohmann::json{{"isEnable", r && r->isEnable},
+                                  {"isAvailableVideo", r && r->isAvailableVideo},
+                                  {"recording", kv::GameplayRecorder::IsRecording()},
+                                  {"paused", kv::GameplayRecorder::IsPaused()},
+                                  {"file", last ? last->file.string() : ""},
+                                  {"seconds", last ? last->seconds : 0.0}};
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
