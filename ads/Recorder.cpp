@@ -1,6 +1,12 @@
 #include "ads/Recorder.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/MethodTable.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/video/GameplayRecorder.h"
+#include "state/AllLanguages.h"
+#include "state/Modules.h"
 
 namespace kv {
 
@@ -17,6 +23,31 @@ void Recorder::Start() {
     GameplayRecorder::OnUploaded([self](const std::string&) {
         if (self) self->isAvailableVideo = false;
     });
+    GameplayRecorder::OnFailed([self](const std::string&) {
+        if (self) self->ShowStopped();
+    });
+}
+
+void Recorder::ShowStopped() {
+    if (Image* icon = recordIcon.get()) icon->color = idleTint;
+    if (!panelNotice) return;
+    const int i = Modules::indexLanguage;
+    if (Text* t = textNotice.get(); t && i >= 0 && i < static_cast<int>(AllLanguages::videoStopped.size()))
+        t->text = AllLanguages::videoStopped[i];
+    panelNotice->SetActive(true);
+    CancelInvoke("HideNotice");
+    Invoke("HideNotice", timeNotice);
+}
+
+void Recorder::HideNotice() {
+    if (panelNotice) panelNotice->SetActive(false);
+}
+
+bool Recorder::IsRecording() const { return GameplayRecorder::IsRecording(); }
+
+const MethodTable* Recorder::Methods() const {
+    static const MethodTable t = MethodTable::Of<Recorder>().Add("HideNotice", &Recorder::HideNotice);
+    return &t;
 }
 
 void Recorder::OnDestroy() {
@@ -25,6 +56,7 @@ void Recorder::OnDestroy() {
     RecorderHook::instance = nullptr;
     GameplayRecorder::OnReady(nullptr);
     GameplayRecorder::OnUploaded(nullptr);
+    GameplayRecorder::OnFailed(nullptr);
 }
 
 bool Recorder::StartRecord() {

@@ -17,6 +17,8 @@ void Tint(const Ref<Image>& icon, const Color& color) {
 void PageMainGame::ButtonRecord() {
     Recorder* recorder = Recorder::Instance;
     if (!recorder) return;
+    // A recording that stopped by itself left the button recording.
+    if (statusRecord != 0 && !recorder->IsRecording()) statusRecord = 0;
     if (statusRecord == 0 && recorder->StartRecord()) {
         statusRecord = 1;
         Tint(imgRecordIcon, colorRecordStart);
@@ -31,7 +33,9 @@ void PageMainGame::ButtonRecord() {
 
 void PageMainGame::ButtonStopRecord() {
     Recorder* recorder = Recorder::Instance;
-    if (!recorder || !recorder->StopRecord()) return;
+    if (!recorder) return;
+    if (!recorder->IsRecording()) statusRecord = 0;
+    if (!recorder->StopRecord()) return;
     statusRecord = 0;
     Tint(imgRecordIcon, colorRecordStop);
 }

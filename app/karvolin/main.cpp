@@ -1,3 +1,4 @@
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -217,6 +218,9 @@ int Run(const kv::GameOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the user's file size limit fails that write (a recording stops, a save is kept
+    // aside) instead of ending the game.
+    ::signal(SIGXFSZ, SIG_IGN);
     kv::GameOptions options;
     if (auto code = kv::ParseGameOptions(argc, argv, &options)) return *code;
     if (!options.postReminder.empty()) return kv::LocalNotifications::PostPlanned(options.postReminder);

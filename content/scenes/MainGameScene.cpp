@@ -150,6 +150,16 @@ void BuildRecordButtons(PageMainGame* page, Transform* run) {
     Caption(stop)->gameObject()->SetActive(false);
 }
 
+// The recorder, with the line that tells the player a recording stopped by itself.
+void BuildRecorder(PageMainGame* page, Transform* canvas) {
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
+    GameObject* notice = UiKit::Panel("PanelVideoStopped", canvas, kTop, {0.0f, -250.0f}, {420.0f, 64.0f}, Palette::shadow);
+    recorder->textNotice = UiKit::Label("TextVideoStopped", notice->transform(), kCentre, {0.0f, 0.0f}, {400.0f, 56.0f}, 20);
+    recorder->panelNotice = Hidden(notice);
+    recorder->recordIcon = page->imgRecordIcon;
+    recorder->idleTint = page->colorRecordStop;
+}
+
 // The pause and Save Me dialogs hand their share button to the page, which shares the video.
 void WireShareVideoButtons(PageMainGame* page) {
     for (const Ref<GameObject>& dialog : {page->mesPauseGame, page->mesSaveMeBox}) {
@@ -181,7 +191,7 @@ void MainGameScene::Build(bool tournament) {
     BuildPages(page, canvas);
     BuildDialogs(page, UiKit::Canvas("CanvasDialogs", 10)->transform());
     BuildTemplates(page, canvas);
-    GameObject::Create("Recorder")->AddComponent<Recorder>();
+    BuildRecorder(page, canvas);
     cameraObject->SetActive(true);
 }
 

@@ -49,6 +49,12 @@ bool FrameGrabber::Collect(uint8_t* out, size_t size, int64_t* tag) {
     return false;
 }
 
+bool FrameGrabber::Pending() const {
+    for (const Slot& s : slots_)
+        if (s.pending) return true;
+    return false;
+}
+
 void FrameGrabber::Drop() {
     for (Slot& s : slots_) s.pending = false;
 }

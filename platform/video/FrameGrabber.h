@@ -19,6 +19,7 @@ public:
     void Request(int width, int height, int64_t tag);
     // Copies out the oldest finished read if it has `size` bytes; false when none is waiting.
     bool Collect(uint8_t* out, size_t size, int64_t* tag);
+    bool Pending() const;
     // Forgets every read in flight.
     void Drop();
 

@@ -1,7 +1,6 @@
 #include "platform/video/GameplayRecorder.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -87,12 +86,13 @@ void FinishRecording() {
 // Hands the frame read last time to the encoder.
 void CollectFrame() {
     State& s = S();
+    if (!s.grabber->Pending()) return;
     int64_t pts = 0;
     std::vector<uint8_t>* buffer = s.encoder.Borrow();
     std::vector<uint8_t>& target = buffer ? *buffer : s.scratch;
     if (!buffer) s.scratch.resize(static_cast<size_t>(s.settings.sourceWidth) * s.settings.sourceHeight * 4);
     if (!s.grabber->Collect(target.data(), target.size(), &pts)) {
-        if (buffer) s.encoder.Submit(buffer, -1);  // handed back unused
+        if (buffer) s.encoder.GiveBack(buffer);
         return;
     }
     if (s.wantThumbnail && s.last) {
@@ -157,8 +157,6 @@ void GameplayRecorder::Attach(Renderer& renderer, Options options) {
     if (s.options.folder.empty()) s.options.folder = DefaultFolder();
     s.grabber = std::make_unique<FrameGrabber>();
     s.overlay = renderer.AddOverlay(OnFrame);
-    // A write past a size limit must fail the write, not end the game.
-    ::signal(SIGXFSZ, SIG_IGN);
     VideoEncoder::Settings probe;
     probe.width = Even(Device::ScreenWidth() / (s.options.halfSize ? 2 : 1));
     probe.height = Even(Device::ScreenHeight() / (s.options.halfSize ? 2 : 1));
@@ -275,5 +273,10 @@ void GameplayRecorder::ReportShared() {
 }
 
 double GameplayRecorder::LastFrameCostMs() { return S().lastCostMs; }
+
+GameplayRecorder::Counts GameplayRecorder::FrameCounts() {
+    const VideoEncoder::Stats s = S().encoder.GetStats();
+    return {s.submitted, s.encoded, s.dropped};
+}
 
 }  // namespace kv

@@ -69,6 +69,11 @@ public:
 
     // Milliseconds of main-thread time the last recorded frame cost (read-back, copy, hand-over).
     static double LastFrameCostMs();
+    // Frames of the running or last recording: handed to the encoder, encoded, dropped.
+    struct Counts {
+        long long submitted = 0, encoded = 0, dropped = 0;
+    };
+    static Counts FrameCounts();
 };
 
 }  // namespace kv

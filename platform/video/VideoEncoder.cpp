@@ -239,6 +239,11 @@ std::vector<uint8_t>* VideoEncoder::Borrow() {
     return b;
 }
 
+void VideoEncoder::GiveBack(std::vector<uint8_t>* frame) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->free.push_back(frame);
+}
+
 void VideoEncoder::Submit(std::vector<uint8_t>* frame, int64_t pts) {
     Impl& m = *impl_;
     {

@@ -36,6 +36,8 @@ public:
     // A buffer of sourceWidth x sourceHeight x 4 bytes to fill and hand back with Submit; null when
     // every buffer is queued (the frame is then dropped).
     std::vector<uint8_t>* Borrow();
+    // A borrowed buffer handed back unused.
+    void GiveBack(std::vector<uint8_t>* frame);
     // `pts` counts frames at the video's rate; it must grow.
     void Submit(std::vector<uint8_t>* frame, int64_t pts);
     // Flushes what is queued, finishes the file and stops the worker. Safe to call twice.
