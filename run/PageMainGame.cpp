@@ -177,6 +177,7 @@ void PageMainGame::ResetGame() {
     CancelInvoke("StartMainGame");
     mesAniStart = false;
     Show(parSpeedFly, false);
+    Modules::SetStatusButShareVideo(butShareVideo.get());
     ButtonStopRecord();
     Show(rateBox, false);
     Show(containUIMenu, true);
@@ -636,7 +637,6 @@ void PageMainGame::ShareGameLink() {
     Debug::Log("Share via: " + shareText);
 }
 
-void PageMainGame::ButtonStopRecord() { NamedCall::On(gameObject(), "StopRecord"); }
 
 // ---- menu counters ----------------------------------------------------------------------------
 
@@ -698,7 +698,8 @@ const MethodTable* PageMainGame::Methods() const {
                                      .Add("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick)
                                      .Add("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick)
                                      .Add("ShareGameLink", &PageMainGame::ShareGameLink)
-                                     .Add("ButtonStopRecord", &PageMainGame::ButtonStopRecord);
+                                     .Add("ButtonStopRecord", &PageMainGame::ButtonStopRecord)
+                                     .Add("ButtonRecord", &PageMainGame::ButtonRecord);
     return &t;
 }
 

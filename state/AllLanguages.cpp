@@ -140,6 +140,11 @@ const std::vector<FlatEntry> kFlat = {
     {"otherNewHighScore", &AllLanguages::otherNewHighScore},
     {"otherTapContinue", &AllLanguages::otherTapContinue},
     {"otherTapOpen", &AllLanguages::otherTapOpen},
+    {"videoShareTitle", &AllLanguages::videoShareTitle},
+    {"videoPlay", &AllLanguages::videoPlay},
+    {"videoOpenFolder", &AllLanguages::videoOpenFolder},
+    {"videoCopyPath", &AllLanguages::videoCopyPath},
+    {"videoStopped", &AllLanguages::videoStopped},
     {"notifiTitle", &AllLanguages::notifiTitle},
     {"notifiContent", &AllLanguages::notifiContent},
 };

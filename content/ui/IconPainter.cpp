@@ -55,6 +55,8 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
         {"arrow", [](float x, float y) { return Union(Play(1.0f - x, y), Box(x, y, .7f, .5f, .26f, .08f)); }},
         {"pause", [](float x, float y) { return Union(Box(x, y, .34f, .5f, .1f, .32f, .04f), Box(x, y, .66f, .5f, .1f, .32f, .04f)); }},
         {"gear", Gear},
+        {"record", [](float x, float y) { return Circle(x, y, .5f, .5f, .34f); }},
+        {"stop", [](float x, float y) { return Box(x, y, .5f, .5f, .28f, .28f, .06f); }},
         {"trophy", [](float x, float y) {
              const float cup = Cut(Box(x, y, .5f, .3f, .28f, .2f, .12f), Box(x, y, .5f, .1f, .3f, .1f));
              return Union(Union(cup, Box(x, y, .5f, .62f, .06f, .14f)), Box(x, y, .5f, .82f, .22f, .06f, .03f));
