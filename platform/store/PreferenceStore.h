@@ -27,7 +27,22 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Writes the whole store atomically; false (and a log line) when it could not be written.
+    // Inside a Batch the write waits for the batch to close.
     bool Flush();
+
+    // Values that belong together (a price paid and what it bought) reach the file in one atomic
+    // replace: while a batch is open, flushes are held back; closing the outermost one writes the
+    // store once if anything asked for a flush.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store = Shared());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& store_;
+    };
 
     // Empty for a store in memory.
     std::filesystem::path FilePath() const;
@@ -44,6 +59,8 @@ private:
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;
+    int openBatches_ = 0;
+    bool flushHeld_ = false;
 };
 
 }  // namespace kv
