@@ -24,6 +24,11 @@ constexpr float kRemoveBoxDelay = 0.4f;
 constexpr float kTapGuardSeconds = 1.0f;
 constexpr float kExplosionLifetime = 1.2f;
 
+// Totals are digits, drawn in the page's own font whatever the language.
+void SetNumber(const Ref<Text>& label, const std::string& value) {
+    if (label) label->text = value;
+}
+
 void Show(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -81,9 +86,9 @@ int PageOpenMysteryBox::Book(Kind kind, int amount) {
 void PageOpenMysteryBox::CallStart() {
     openDone = false;
     allowTap = true;
-    DialogText::SetValue(textKey, std::to_string(Modules::totalKey));
-    DialogText::SetValue(textCoin, std::to_string(Modules::totalCoin));
-    DialogText::SetValue(textBox, std::to_string(Modules::totalMysteryBox));
+    SetNumber(textKey, std::to_string(Modules::totalKey));
+    SetNumber(textCoin, std::to_string(Modules::totalCoin));
+    SetNumber(textBox, std::to_string(Modules::totalMysteryBox));
     GameObject* page = Modules::containOpenBox.get();
     Replace(mysteryBoxUse, mysteryBox, page);
     Replace(effectAuraUse, effectAura, page);
@@ -169,8 +174,8 @@ void PageOpenMysteryBox::CreateItemBonus() {
         Fire(containItemBonus.get(), "TriOpen");
     }
     const int amount = Book(kind, Mathf::RoundToInt(Random::Range(low, high)));
-    if (kind == kCoins) DialogText::SetValue(textCoin, std::to_string(Modules::totalCoin));
-    if (kind == kKeys) DialogText::SetValue(textKey, std::to_string(Modules::totalKey));
+    if (kind == kCoins) SetNumber(textCoin, std::to_string(Modules::totalCoin));
+    if (kind == kKeys) SetNumber(textKey, std::to_string(Modules::totalKey));
     ShowReward(kind, amount, indexInfo);
     Modules::totalMysteryBox = std::max(0, Modules::totalMysteryBox - 1);
     DialogText::Set(textStatus, AllLanguages::otherTapContinue, FontSet::A);

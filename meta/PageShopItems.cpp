@@ -19,6 +19,11 @@ namespace {
 
 using FontSet = DialogText::FontSet;
 
+// Totals are digits, drawn in the page's own font whatever the language.
+void SetNumber(const Ref<Text>& label, const std::string& value) {
+    if (label) label->text = value;
+}
+
 void Show(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -45,8 +50,8 @@ void PageShopItems::CallStart() {
         textHighScore->text = std::to_string(Mathf::RoundToInt(Modules::totalScore));
 }
 
-void PageShopItems::UpdateCoins() { DialogText::SetValue(textCoin, std::to_string(Modules::totalCoin)); }
-void PageShopItems::UpdateKeys() { DialogText::SetValue(textKey, std::to_string(Modules::totalKey)); }
+void PageShopItems::UpdateCoins() { SetNumber(textCoin, std::to_string(Modules::totalCoin)); }
+void PageShopItems::UpdateKeys() { SetNumber(textKey, std::to_string(Modules::totalKey)); }
 
 void PageShopItems::Update() {
     if (Input::backPressed()) ButtonGoHomeClick();

@@ -93,7 +93,8 @@ Text* PriceTag(Transform* row, float y) {
 }
 
 Button* BuyButton(const std::string& name, Transform* row, float y, PageShopItems* page) {
-    Button* buy = UiKit::IconButton(name, row, "cart", kRight, {-60.0f, y}, {104.0f, 40.0f}, Palette::green, {});
+    // The buyer component on the button answers the click.
+    Button* buy = UiKit::IconButton(name, row, "cart", kRight, {-60.0f, y}, {104.0f, 40.0f}, Palette::green, [] {});
     buy->gameObject()->transform()->Find("Icon")->gameObject()->SetActive(false);
     Text* caption = Caption(buy);
     caption->GetComponent<RectTransform>()->Place(kCentre, {0.0f, 0.0f}, {96.0f, 32.0f});

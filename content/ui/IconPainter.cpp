@@ -14,6 +14,7 @@ namespace kv {
 namespace {
 
 constexpr int kSize = 64;
+constexpr int kLargeSize = 192;
 constexpr int kRoundSize = 48;
 constexpr float kRoundRadius = 18.0f;
 
@@ -137,6 +138,9 @@ std::shared_ptr<Sprite> Paint(const Shape& shape, int size, const Vector4& borde
     return Sprite::Create(Texture::Create(size, size, rgba.data()), border);
 }
 
+// Pictures shown large (the mystery box page) are painted finer so they stay smooth.
+int SizeOf(std::string_view name) { return name == "gift" || name == "burst" || name == "glow" ? kLargeSize : kSize; }
+
 std::shared_ptr<Sprite> RoundPanel() {
     const float r = kRoundRadius / kRoundSize;
     return Paint([r](float x, float y) { return Box(x, y, .5f, .5f, .5f, .5f, r); }, kRoundSize,
@@ -150,7 +154,7 @@ std::shared_ptr<Sprite> IconPainter::Get(std::string_view name) {
     if (auto it = made.find(name); it != made.end()) return it->second;
     std::shared_ptr<Sprite> sprite;
     if (name == "round") sprite = RoundPanel();
-    else if (auto shape = Shapes().find(name); shape != Shapes().end()) sprite = Paint(shape->second, kSize, Vector4(0.0f));
+    else if (auto shape = Shapes().find(name); shape != Shapes().end()) sprite = Paint(shape->second, SizeOf(name), Vector4(0.0f));
     if (sprite) made.emplace(std::string(name), sprite);
     return sprite;
 }
