@@ -6,7 +6,6 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "run/NamedCall.h"
 #include "state/AllLanguages.h"
@@ -30,7 +29,6 @@ void SaveCount(int codeItem) {
 
 void ButtonBuyItem::Awake() {
     if (textNote) originColorNote = textNote->color;
-    if (auto* button = GetComponent<Button>()) button->AddListener(Ref<Component>(this), "ButtonClick");
 }
 
 void ButtonBuyItem::ButtonClick() {

@@ -6,7 +6,6 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "state/AllLanguages.h"
 #include "state/Modules.h"
@@ -18,7 +17,6 @@ constexpr float kMessageSeconds = 1.0f;
 
 void ButtonUpgradesItem::Awake() {
     if (textNote) originColorNote = textNote->color;
-    if (auto* button = GetComponent<Button>()) button->AddListener(Ref<Component>(this), "ButtonClick");
 }
 
 void ButtonUpgradesItem::ButtonClick() {

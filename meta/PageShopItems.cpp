@@ -3,6 +3,7 @@
 #include "meta/BuyItemController.h"
 #include "meta/DialogText.h"
 #include "meta/EffectUpScore.h"
+#include "meta/UpgradesController.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -41,6 +42,8 @@ void PageShopItems::CallStart() {
         tournamentStart = pageMainGame->tournamentStart;
     }
     ChangeAllLanguage();
+    if (Modules::containShopItem)
+        for (auto* row : Modules::containShopItem->GetComponentsInChildren<UpgradesController>(true)) row->LoadDataNow();
     UpdateCoins();
     UpdateKeys();
     if (!textHighScore) return;

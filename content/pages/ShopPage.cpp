@@ -93,7 +93,7 @@ Text* PriceTag(Transform* row, float y) {
 }
 
 Button* BuyButton(const std::string& name, Transform* row, float y, PageShopItems* page) {
-    // The buyer component on the button answers the click.
+    // The buyer component put on the button answers its click.
     Button* buy = UiKit::IconButton(name, row, "cart", kRight, {-60.0f, y}, {104.0f, 40.0f}, Palette::green, [] {});
     buy->gameObject()->transform()->Find("Icon")->gameObject()->SetActive(false);
     Text* caption = Caption(buy);
@@ -135,6 +135,7 @@ void SingleRow(const SingleItem& item, int index, Transform* panel, PageShopItem
     buyer->textCost = cost;
     buyer->textNote = note;
     buyer->textCoin = page->textCoin;
+    buy->AddListener(Ref<Component>(buyer), "ButtonClick");
 }
 
 void UpgradeRow(int code, Transform* panel, PageShopItems* page) {
@@ -183,6 +184,7 @@ void UpgradeRow(int code, Transform* panel, PageShopItems* page) {
     buyer->textCost = cost;
     buyer->textNote = note;
     buyer->textCoin = page->textCoin;
+    buy->AddListener(Ref<Component>(buyer), "ButtonClick");
 }
 
 GameObject* TabPanel(const char* name, Transform* root, Ref<Text>& heading) {

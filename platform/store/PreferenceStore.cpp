@@ -107,7 +107,10 @@ bool PreferenceStore::Flush() {
     // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
     const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (AtomicFile::Write(FilePath(), text, &error)) return true;
+    if (AtomicFile::Write(FilePath(), text, &error)) {
+        if (afterWrite) afterWrite(FilePath());
+        return true;
+    }
     Debug::Log("Preference store not saved: " + error);
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -46,6 +47,9 @@ public:
 
     // Empty for a store in memory.
     std::filesystem::path FilePath() const;
+    // Called after each replace of the file, with its path: lets a caller see every state the file
+    // ever has on disk (what a crash at that moment would leave).
+    std::function<void(const std::filesystem::path&)> afterWrite;
 
     // The one store the game uses; start-up opens it on the data folder. Until then it is a store in memory.
     static void OpenShared(const std::filesystem::path& folder);
