@@ -1,9 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "content/scenes/MainGameScene.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/core/ContentPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -27,9 +29,11 @@ protected:
         Input::Reset();
         ASSERT_EQ(AllLanguages::Load(ContentPath("lang")), "");
         engine.AddSystem(&input);
+        animators = std::make_unique<AnimatorSystem>();  // pages open and close as in the game
     }
     void TearDown() override {
         engine.DestroyAll();
+        animators.reset();
         engine.RemoveSystem(&input);
         Time::Reset();
         Input::Reset();
@@ -69,6 +73,7 @@ protected:
 
     Engine engine;
     InputSystem input;
+    std::unique_ptr<AnimatorSystem> animators;
 };
 
 }  // namespace kv::test

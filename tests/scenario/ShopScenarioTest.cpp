@@ -9,6 +9,7 @@
 #include "meta/UpgradesController.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
+#include "platform/render/Camera.h"
 #include "run/ButtonItemBuy.h"
 #include "run/PageMainGame.h"
 #include "state/SaveLoadData.h"
@@ -225,6 +226,86 @@ TEST_F(ShopScenarioTest, HomeAndTheBackKeyReturnToTheMenuAndPlayStartsARun) {
     EXPECT_FALSE(Modules::containShopItem->activeSelf());
     RunSeconds(1.0f);
     EXPECT_EQ(Modules::statusGame, StatusGame::start) << "the run starts without another tap";
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The run-start buttons spend what the shop sold: made from the real template in the real scene.
+class ItemButtonScenarioTest : public test::MainGameFixture {
+protected:
+    // A run is live with the bought stock shown as buttons.
+    PageMainGame* GoLive() {
+        auto* page = Modules::containMainGame->GetComponentInParent<PageMainGame>();
+        page = page ? page : Camera::main()->gameObject()->GetComponent<PageMainGame>();
+        Modules::statusGame = StatusGame::play;
+        page->containUIMenu->SetActive(false);
+        page->containUIPlay->SetActive(true);
+        page->CreateButtonItemBuys();
+        Modules::SetAllowHoverbike(true);
+        RunSeconds(0.4f);
+        return page;
+    }
+    static GameObject* ItemButton(const std::string& code) {
+        for (Transform* child : Modules::containButtonBuy->transform()->children())
+            if (auto* item = child->gameObject()->GetComponent<ButtonItemBuy>(); item && item->codeItem == code)
+                return child->gameObject();
+        return nullptr;
+    }
+    static void Press(GameObject* button) { EXPECT_TRUE(button->GetComponent<Button>()->Click()); }
+};
+
+TEST_F(ItemButtonScenarioTest, UsingTheLastHeadStartClosesItsButton) {
+    StartGame();
+    Modules::gameGuide = "NO";
+    Modules::SaveGameGuide();
+    Modules::totalHeadStart = 2;
+    Modules::SaveHeadStart();
+    GoLive();
+    GameObject* button = ItemButton("headStart");
+    ASSERT_TRUE(button);
+    Modules::SetAllowHoverbike(true);
+    Press(button);
+    EXPECT_EQ(Modules::totalHeadStart, 1);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(button->activeSelf()) << "one left: the button stays";
+    Modules::SetAllowHoverbike(true);
+    Press(button);
+    EXPECT_EQ(Modules::totalHeadStart, 0);
+    RunSeconds(0.5f);
+    EXPECT_FALSE(button->activeSelf()) << "the last one closes it";
+
+    RestartGame();
+    EXPECT_EQ(Modules::totalHeadStart, 0);
+}
+
+TEST_F(ItemButtonScenarioTest, DuringTheTutorialTheHeadStartWorksOnlyAtItsStepAndEndsTheTutorial) {
+    StartGame();
+    ASSERT_EQ(Modules::gameGuide, "YES") << "a first start runs the tutorial";
+    Modules::totalHeadStart = 3;
+    Modules::SaveHeadStart();
+    GoLive();
+    GameObject* button = ItemButton("headStart");
+    ASSERT_TRUE(button);
+    for (int step : {0, 3, 4}) {
+        Modules::stepGuide = step;
+        Modules::SetAllowHoverbike(true);
+        Press(button);
+        EXPECT_EQ(Modules::totalHeadStart, 3) << "step " << step;
+        EXPECT_EQ(Modules::gameGuide, "YES");
+    }
+    Modules::stepGuide = 5;
+    Modules::SetAllowHoverbike(true);
+    Press(button);
+    EXPECT_EQ(Modules::totalHeadStart, 2);
+    EXPECT_EQ(Modules::gameGuide, "NO");
+
+    RestartGame();
+    EXPECT_EQ(Modules::totalHeadStart, 2);
+    EXPECT_EQ(Modules::gameGuide, "NO");
 }
 
 }  // namespace
