@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/karvolin/Autopilot.h"
 #include "meta/PageOpenMysteryBox.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
@@ -186,6 +187,37 @@ TEST_F(MysteryBoxScenarioTest, HeadStartRewardsStopAtTheCap) {
     RestartGame();
     EXPECT_EQ(Modules::totalHeadStart, 10);
     EXPECT_EQ(Modules::totalScoreBooster, 7);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+class BotBoxScenarioTest : public test::MainGameFixture {};
+
+// After a crash with boxes the bot taps through the box page like a player, on to the score page.
+TEST_F(BotBoxScenarioTest, TheBotOpensEveryBoxAndGoesOn) {
+    StartGame();
+    Modules::totalScore = 1000.0f;
+    Modules::SaveScore();
+    Modules::statusGame = StatusGame::over;
+    Modules::scorePlayer = 10.0f;
+    Modules::totalMysteryBox = 2;
+    Modules::HandleGameOver();
+    ASSERT_TRUE(Modules::containOpenBox->activeInHierarchy());
+    Autopilot bot;
+    engine.AddSystem(&bot);
+    bool sawScorePage = false;
+    for (int second = 0; second < 8 && !sawScorePage; ++second) {
+        RunSeconds(1.0f);
+        sawScorePage = Modules::containAchievement->activeInHierarchy();
+    }
+    engine.RemoveSystem(&bot);
+    EXPECT_TRUE(sawScorePage);
+    EXPECT_FALSE(Modules::containOpenBox->activeSelf());
+    EXPECT_EQ(Modules::totalMysteryBox, 0);
 }
 
 }  // namespace
