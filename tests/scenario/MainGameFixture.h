@@ -69,6 +69,11 @@ protected:
         Transform* t = root ? root->transform()->FindDeep(path) : nullptr;
         return t ? t->gameObject()->GetComponent<Text>() : nullptr;
     }
+    static bool Logged(const std::string& line) {
+        for (const std::string& l : Debug::Lines())
+            if (l == line) return true;
+        return false;
+    }
     static std::string English(const std::vector<std::string>& table) { return table.empty() ? "" : table[0]; }
 
     Engine engine;

@@ -11,7 +11,9 @@
 #include "platform/ui/Image.h"
 #include "platform/render/Camera.h"
 #include "run/ButtonItemBuy.h"
+#include "meta/PageShopItems.h"
 #include "run/PageMainGame.h"
+#include "run/TournamentGate.h"
 #include "state/SaveLoadData.h"
 #include "tests/scenario/MainGameFixture.h"
 
@@ -306,6 +308,62 @@ TEST_F(ItemButtonScenarioTest, DuringTheTutorialTheHeadStartWorksOnlyAtItsStepAn
     RestartGame();
     EXPECT_EQ(Modules::totalHeadStart, 2);
     EXPECT_EQ(Modules::gameGuide, "NO");
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The tournament's daily limit as the tournament scene would hand it over.
+class FakeTournament final : public Component, public TournamentGate {
+    KV_COMPONENT(FakeTournament)
+public:
+    bool reached = false;
+    int counted = 0;
+    bool IsReachedMaxGamesToday() const override { return reached; }
+    void ReduceGamesPerDat() override { ++counted; }
+};
+
+class TournamentShopTest : public test::MainGameFixture {
+protected:
+    FakeTournament* UseTournament(bool tournament) {
+        auto* shop = Modules::containShopItem->transform()->Find("MainCamera")->gameObject()->GetComponent<PageShopItems>();
+        GameObject* holder = GameObject::Create("TournamentStart");
+        auto* gate = holder->AddComponent<FakeTournament>();
+        shop->_isTournament = tournament;
+        shop->tournamentStart = holder;
+        return gate;
+    }
+};
+
+TEST_F(TournamentShopTest, PlayCountsATournamentGameAndStopsAtTheDailyLimit) {
+    StartGame();
+    ASSERT_TRUE(Tap("ButtonShop"));
+    FakeTournament* gate = UseTournament(true);
+    gate->reached = true;
+    ASSERT_TRUE(Tap("ButtonPlay"));
+    EXPECT_TRUE(Modules::containShopItem->activeSelf()) << "the shop stays";
+    EXPECT_TRUE(Logged("Reached Max Games Today"));
+    EXPECT_EQ(gate->counted, 0);
+    EXPECT_FALSE(Modules::autoTapPlay);
+
+    gate->reached = false;
+    ASSERT_TRUE(Tap("ButtonPlay"));
+    EXPECT_EQ(gate->counted, 1);
+    EXPECT_FALSE(Modules::containShopItem->activeSelf());
+}
+
+TEST_F(TournamentShopTest, OutsideATournamentTheGateIsNeverAsked) {
+    StartGame();
+    ASSERT_TRUE(Tap("ButtonShop"));
+    FakeTournament* gate = UseTournament(false);
+    gate->reached = true;
+    ASSERT_TRUE(Tap("ButtonPlay"));
+    EXPECT_EQ(gate->counted, 0);
+    EXPECT_FALSE(Modules::containShopItem->activeSelf());
+    EXPECT_FALSE(Logged("Reached Max Games Today"));
 }
 
 }  // namespace
