@@ -112,11 +112,11 @@ void SingleRow(const SingleItem& item, int index, Transform* panel, PageShopItem
     Transform* row = rowObject->transform();
     Picture(row, item.icon, item.tint, 44.0f, 66.0f);
 
-    Text* name = UiKit::Label("TextName", row, kTopLeft, {200.0f, -16.0f}, {222.0f, 26.0f}, 21, Text::Anchor::MiddleLeft);
+    Text* name = UiKit::Label("TextName", row, kTopLeft, {200.0f, -17.0f}, {222.0f, 32.0f}, 21, Text::Anchor::MiddleLeft);
     Fitted(name, 12, false);
-    Text* detail = UiKit::Label("TextDetail", row, kLeft, {200.0f, 2.0f}, {222.0f, 36.0f}, 14, Text::Anchor::MiddleLeft);
+    Text* detail = UiKit::Label("TextDetail", row, kLeft, {200.0f, 1.0f}, {222.0f, 38.0f}, 14, Text::Anchor::MiddleLeft);
     Fitted(detail, 9, true)->color = kNoteInk;
-    Text* note = UiKit::Label("TextTotal", row, kBottomLeft, {200.0f, 15.0f}, {222.0f, 22.0f}, 16,
+    Text* note = UiKit::Label("TextTotal", row, kBottomLeft, {200.0f, 14.0f}, {222.0f, 26.0f}, 16,
                               Text::Anchor::MiddleLeft);
     Fitted(note, 10, false)->color = Palette::gold;
     page->textNameSingle.push_back(name);
@@ -147,7 +147,7 @@ void UpgradeRow(int code, Transform* panel, PageShopItems* page) {
     Transform* row = rowObject->transform();
     Picture(row, item.icon, item.tint, 38.0f, 56.0f);
 
-    Text* name = UiKit::Label("TextName", row, kTopLeft, {190.0f, -14.0f}, {210.0f, 24.0f}, 19, Text::Anchor::MiddleLeft);
+    Text* name = UiKit::Label("TextName", row, kTopLeft, {190.0f, -15.0f}, {210.0f, 28.0f}, 19, Text::Anchor::MiddleLeft);
     Fitted(name, 11, false);
     Text* detail = UiKit::Label("TextDetail", row, kLeft, {190.0f, 0.0f}, {210.0f, 20.0f}, 12, Text::Anchor::MiddleLeft);
     Fitted(detail, 8, false)->color = kNoteInk;
@@ -248,6 +248,8 @@ void BuildButtons(PageShopItems* page, Transform* r) {
                                      Call(page, &PageShopItems::ButtonPlayClick));
     page->textPlay = Caption(play);
     page->textPlay->fontSize = page->textPlay->maxSize = 26;
+    // Room for scripts that stand taller than Latin at the same size.
+    page->textPlay->GetComponent<RectTransform>()->Place(kBottom, {0.0f, 20.0f}, {188.0f, 36.0f});
     Fitted(page->textPlay.get(), 12, false);
     Caption(UiKit::IconButton("ButtonRank", r, "trophy", kBottom, {165.0f, 60.0f}, {96.0f, 84.0f}, Palette::accent,
                               Call(page, &PageShopItems::ButtonRankClick)))
