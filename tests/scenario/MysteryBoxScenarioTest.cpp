@@ -176,6 +176,31 @@ TEST_F(MysteryBoxScenarioTest, ABoxBoughtInTheShopIsPaidWithItsRewardAndHandsBac
     EXPECT_LT(Modules::totalCoin, 5000 + 1500) << "the price was paid";
 }
 
+TEST_F(MysteryBoxScenarioTest, TheBackKeyLeavesTheNewBestPageThenOpensTheBox) {
+    StartGame();
+    Modules::statusGame = StatusGame::over;
+    Modules::scorePlayer = Modules::totalScore + 500.0f;  // a new best
+    Modules::totalMysteryBox = 1;
+    Modules::HandleGameOver();
+    ASSERT_TRUE(Modules::containHighScore->activeInHierarchy());
+    auto back = [this] {
+        Input::InjectKey(KeyCode::Escape, true);
+        RunSeconds(kFrame);
+        Input::InjectKey(KeyCode::Escape, false);
+        RunSeconds(0.1f);
+    };
+    back();
+    ASSERT_TRUE(Modules::containOpenBox->activeInHierarchy());
+    EXPECT_FALSE(Modules::containHighScore->activeSelf());
+    EXPECT_TRUE(Page()->allowTap) << "the key that left the new-best page is not a tap on the box";
+    back();
+    EXPECT_FALSE(Page()->allowTap) << "the next one opens it";
+    RunSeconds(1.0f);
+    EXPECT_TRUE(Page()->openDone);
+    back();
+    EXPECT_TRUE(Modules::containAchievement->activeInHierarchy());
+}
+
 TEST_F(MysteryBoxScenarioTest, HeadStartRewardsStopAtTheCap) {
     StartGame();
     Modules::totalHeadStart = 9;

@@ -218,8 +218,11 @@ TEST_F(ShopScenarioTest, HomeAndTheBackKeyReturnToTheMenuAndPlayStartsARun) {
     Input::InjectKey(KeyCode::Escape, true);
     RunSeconds(kFrame);
     Input::InjectKey(KeyCode::Escape, false);
+    RunSeconds(0.1f);
     EXPECT_FALSE(Modules::containShopItem->activeSelf());
     EXPECT_TRUE(Modules::containMainGame->activeSelf());
+    auto* main = Camera::main()->gameObject()->GetComponent<PageMainGame>();
+    EXPECT_FALSE(main->mesSetting->activeSelf()) << "the key that closed the shop does not open the settings too";
 
     OpenShop();
     ASSERT_TRUE(Tap("TabUpgrades"));
