@@ -367,7 +367,9 @@ void PageMainGame::Update() {
         return;
     }
     const bool noDialog = CheckNoMessageShow();
-    if (noDialog && Input::backPressed()) {
+    // While another page is shown the back key is that page's (the shop, the score page close on it).
+    const bool mainShown = containMainGame && containMainGame->activeSelf();
+    if (noDialog && mainShown && Input::backPressed()) {
         if (Modules::statusGame == StatusGame::play) ButtonPauseGameClick();
         else if (Modules::statusGame == StatusGame::menu) ButtonSettingClick();
     }

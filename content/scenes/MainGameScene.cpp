@@ -9,6 +9,8 @@
 #include "content/dialogs/SettingsDialog.h"
 #include "content/dialogs/ShareVideoDialog.h"
 #include "content/pages/HighScorePage.h"
+#include "content/pages/MysteryBoxPage.h"
+#include "content/pages/ShopPage.h"
 #include "content/scenes/LanguageListBox.h"
 #include "content/scenes/MainGameWorld.h"
 #include "content/ui/LiveCounter.h"
@@ -16,7 +18,10 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
 #include "meta/MessagePauseGame.h"
@@ -310,9 +315,9 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
 void MainGameScene::BuildPages(PageMainGame* page, Transform* parent) {
     page->containHeroConstruct = PageRoot("ContainHeroConstruct", "HERO", parent, page);
     page->containAchievement = BuildPageAchievement(parent, page);
-    page->containShopItem = PageRoot("ContainShopItem", "SHOP", parent, page);
+    page->containShopItem = BuildPageShopItems(parent, page);
     page->containHighScore = BuildPageHighScore(parent);
-    page->containOpenBox = PageRoot("ContainOpenBox", "MYSTERY BOX", parent, page);
+    page->containOpenBox = BuildPageOpenMysteryBox(parent);
 }
 
 void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
@@ -378,6 +383,9 @@ void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {
     Button* spend = buy->AddComponent<Button>();
     spend->targetGraphic = buy->GetComponent<Image>();
     buy->AddComponent<ButtonItemBuy>();
+    // Pops in when a run starts; spending the last item closes it ("TriClose" hides it).
+    buy->AddComponent<CanvasGroup>();
+    buy->AddComponent<Animator>()->controller = AnimatorController::DialogPop();
     page->panelShowBuyItems = Hidden(buy);
     // Kept out of the timers' container, which counts every timer it holds.
     page->panelShowEatItemsLeft = TimerPanel("PanelShowEatItemsLeft", parent, kLeft, {98.0f, 60.0f});
