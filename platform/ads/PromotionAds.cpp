@@ -24,16 +24,15 @@ bool PromotionAds::Install(Config config) {
     if (!n.main) {
         n.main = std::make_unique<PromotionNetwork>(config.settings);
         n.second = std::make_unique<PromotionNetwork>(config.settings);
-        bool ok = false;
-        n.main->Initialize(config.gameId, config.testMode, [&ok](bool done, const std::string& error) {
-            ok = done;
+        n.main->Initialize(config.gameId, config.testMode, [](bool done, const std::string& error) {
             if (!done) Debug::Log("Ad network initialization failed: " + error);
         });
-        if (ok) AdManager::Use(n.main.get());
     }
     n.main->SetSource(config.promotionCount, config.source);
     n.second->SetSource(config.promotionCount, config.source);
-    return n.main->IsInitialized();
+    if (!n.main->IsInitialized()) return false;
+    if (AdManager::network() != n.main.get()) AdManager::Use(n.main.get(), std::move(config.units));
+    return true;
 }
 
 bool PromotionAds::installed() { return static_cast<bool>(Shared().main); }

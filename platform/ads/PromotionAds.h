@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/ads/AdManager.h"
 #include "platform/ads/Promotion.h"
 #include "platform/ads/PromotionNetwork.h"
 
@@ -19,10 +20,11 @@ public:
         PromotionSettings settings;
         int promotionCount = 0;
         PromotionSource source;
+        AdUnits units;
     };
 
-    // Installs the networks on first use and hands the main one to the advertising manager; a
-    // later call only hands over the promotions again. False when the network would not
+    // Makes the networks on first use and hands the main one to the advertising manager (again,
+    // should the manager have been given another); the promotions are taken over every time. False when the network would not
     // start (no game identifier): the manager then has nothing to show.
     static bool Install(Config config);
     static bool installed();

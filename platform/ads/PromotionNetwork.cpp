@@ -162,6 +162,8 @@ void PromotionNetwork::ShowBanner(const std::string& unit) {
     banner_ = root;
 }
 
+bool PromotionNetwork::bannerShown() const { return static_cast<bool>(banner_); }
+
 void PromotionNetwork::HideBanner() {
     if (banner_) Destroy(banner_.get());
     banner_ = Ref<GameObject>();

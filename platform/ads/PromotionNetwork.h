@@ -13,11 +13,11 @@ class GameObject;
 struct PromotionSettings {
     float interstitialSeconds = 3.0f;
     float rewardedSeconds = 5.0f;
+    // The player agreed to promotions chosen from their play; without it every player sees the same.
+    bool consent = false;
     // An interstitial unit is ready this long (wall clock) after its load, as a network fills it
     // again only after a while: the pause and settings boxes show one at most this often.
     float interstitialIntervalSeconds = 0.0f;
-    // The player agreed to promotions chosen from their play; without it every player sees the same.
-    bool consent = false;
 };
 
 // The desktop advertising network: the game's own full-screen promotion panels for interstitial
@@ -46,7 +46,7 @@ public:
     // "" when never set.
     std::string MetaData(const std::string& category, const std::string& key) const;
     bool testMode() const { return testMode_; }
-    bool bannerShown() const { return static_cast<bool>(banner_); }
+    bool bannerShown() const;
     int shownCount() const { return shown_; }
     const PromotionSettings& settings() const { return settings_; }
 

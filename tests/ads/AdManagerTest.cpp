@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "ads/AdNetworkController.h"
+#include "ads/AdsEd.h"
 #include "platform/ads/AdManager.h"
 #include "platform/ads/PromotionNetwork.h"
 #include "platform/ads/PromotionPanel.h"
@@ -90,9 +92,14 @@ TEST_F(AdManagerTest, ConsentDecidesWhetherPromotionsChange) {
         bool consent;
         std::vector<std::string> titles;
     };
-    for (const Case& c : {Case{false, {"NEW HEROES", "NEW HEROES"}}, Case{true, {"NEW HEROES", "HOVERBOARDS"}}}) {
+    for (const Case& c : {Case{false, {"first", "first"}}, Case{true, {"first", "second"}}}) {
         PromotionNetwork n{PromotionSettings{1.0f, 1.0f, c.consent}};
         n.Initialize("desktop", false, nullptr);
+        n.SetSource(2, [](int index, AdFormat) {
+            Promotion p;
+            p.title = index == 0 ? "first" : "second";
+            return p;
+        });
         std::vector<std::string> titles;
         for (int i = 0; i < 2; ++i) {
             n.Load("u", AdFormat::Interstitial, nullptr);
@@ -112,20 +119,21 @@ TEST_F(AdManagerTest, TheNetworkControllerSetsThePrivacyModeOnceInitialized) {
     GameObject* go = GameObject::Create("AdNetwork");
     go->SetActive(false);
     auto* controller = go->AddComponent<AdNetworkController>();
-    controller->_androidGameId = "game-1";
-    controller->interstitial = "i";
-    controller->rewarded = "r";
-    controller->banner = "b";
     go->SetActive(true);
+    // The build's identifiers come from the advertising asset.
+    ASSERT_NE(AdsEd::Instance(), nullptr);
+    EXPECT_EQ(controller->_gameId, AdsEd::Instance()->gameId);
+    const std::string r = controller->rewarded;
+    EXPECT_EQ(r, AdsEd::Instance()->networkRewarded);
     EXPECT_EQ(AdNetworkController::Instance(), controller);
     EXPECT_TRUE(second.IsInitialized());
     EXPECT_EQ(second.MetaData("privacy", "mode"), "mixed");
     controller->LoadAd();
-    EXPECT_TRUE(second.IsReady("r"));
+    EXPECT_TRUE(second.IsReady(r));
     controller->ShowRewarded();
-    EXPECT_FALSE(second.IsReady("r"));
+    EXPECT_FALSE(second.IsReady(r));
     RunSeconds(5.5f);
-    EXPECT_TRUE(second.IsReady("r")) << "loaded again after a completed showing";
+    EXPECT_TRUE(second.IsReady(r)) << "loaded again after a completed showing";
     controller->ShowBanner();
     EXPECT_TRUE(second.bannerShown());
     controller->HideBanner();
@@ -133,6 +141,10 @@ TEST_F(AdManagerTest, TheNetworkControllerSetsThePrivacyModeOnceInitialized) {
 }
 
 TEST_F(AdManagerTest, AFailedInitializationIsLoggedOnly) {
+    // A build without the advertising asset has no game identifier.
+    const std::string empty = ::testing::TempDir() + "/no-ad-asset";
+    setenv("KARVOLIN_CONTENT_DIR", empty.c_str(), 1);
+    AdsEd::Reload();
     PromotionNetwork second;
     AdNetworkController::network = &second;
     Debug::ClearLines();
@@ -141,6 +153,8 @@ TEST_F(AdManagerTest, AFailedInitializationIsLoggedOnly) {
     EXPECT_EQ(second.MetaData("privacy", "mode"), "");
     ASSERT_FALSE(Debug::Lines().empty());
     EXPECT_EQ(Debug::Lines().back(), "Ad network initialization failed: no game identifier");
+    unsetenv("KARVOLIN_CONTENT_DIR");
+    AdsEd::Reload();
 }
 
 }  // namespace

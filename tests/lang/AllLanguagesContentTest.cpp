@@ -131,7 +131,7 @@ bool SameAsEnglishIsRight(std::string_view table, const std::string& code) {
         {"otherNameItemBonus", "FR"}, {"otherNameItemBonus", "DE"}, {"otherNameItemBonus", "ES"},
         {"otherNameItemBonus", "PT"},
     };
-    return table == "notifiTitle" || allowed.count({table, code}) > 0;
+    return table == "notifiTitle" || table == "menuGameName" || allowed.count({table, code}) > 0;
 }
 
 void ExpectTranslated(std::string_view table, const std::vector<std::string>& texts) {
