@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/backend/ServiceProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kClock = "2026-12-25T12:00:00";
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return {};
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The real program, headless, on one data folder per test, playing a script written beside it.
+// Every start uses the same data folder, so what one start saved the next one reads.
+class Player {
+public:
+    explicit Player(const std::string& name)
+        : dir_(fs::temp_directory_path() / ("karvolin-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    ~Player() { fs::remove_all(dir_); }
+
+    // Plays `script` and returns the dump written at its end.
+    nlohmann::json Play(const std::string& script, const std::string& extra = "", const std::string& clock = kClock) {
+        std::ofstream(dir_ / "script.txt") << script;
+        const fs::path dump = dir_ / "dump.json";
+        fs::remove(dump);
+        const std::string cmd = "cd " + dir_.string() + " && " + std::string(KARVOLIN_EXE) +
+                                " --headless --seed 7 --lang en --clock " + clock + " --data-dir " +
+                                (dir_ / "data").string() + " --script script.txt --dump " + dump.string() + " " +
+                                extra + " 2>" + (dir_ / "err.txt").string();
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return ReadJson(dump);
+    }
+    // A dump the script wrote with its own `dump` line.
+    nlohmann::json Dump(const std::string& name) const { return ReadJson(dir_ / name); }
+
+private:
+    fs::path dir_;
+};
+
+bool HasButton(const nlohmann::json& dump, const std::string& name) {
+    const nlohmann::json& buttons = dump["ui"]["buttons"];
+    return std::any_of(buttons.begin(), buttons.end(), [&](const nlohmann::json& b) { return b["name"] == name; });
+}
+
+bool HasDialog(const nlohmann::json& dump, const std::string& name) {
+    const nlohmann::json& dialogs = dump["ui"]["dialogs"];
+    return std::find(dialogs.begin(), dialogs.end(), name) != dialogs.end();
+}
+
+// From the menu scene through loading to the main page.
+const std::string kToMainPage = "wait 0.5\ntap ButtonPlay\nwait 4\n";
+const std::string kRestart = "wait 0.1\n";
+
+TEST(RewardsScenario, TheFreeKeysAdvertWatchedToTheEndPaysTwoKeysThatSurviveARestart) {
+    Player player("free-keys");
+    // The first launch starts the 15 s cooldown; the bar is full after it.
+    const nlohmann::json done = player.Play(kToMainPage + "tap ButtonKeyMenu\nwait 16\ntap ButtonViewAds\nwait 1\n"
+                                            "dump during.json\nwait 5\n");
+    const nlohmann::json during = player.Dump("during.json");
+    ASSERT_TRUE(during.is_object() && done.is_object());
+    EXPECT_TRUE(HasButton(during, "ButtonCloseAd")) << "a promotion panel is on screen";
+    EXPECT_EQ(during["modules"]["totalKey"], 0) << "nothing before the end";
+    EXPECT_FALSE(HasButton(done, "ButtonCloseAd"));
+    EXPECT_EQ(done["modules"]["totalKey"], 2);
+
+    const nlohmann::json again = player.Play(kRestart, "--scene LoadData");
+    EXPECT_EQ(again["modules"]["totalKey"], 2);
+}
+
+TEST(RewardsScenario, ThePauseBoxShowsAnInterstitialOnlyOnceTheIntervalHasPassed) {
+    Player player("pause-ad");
+    const nlohmann::json second = player.Play(kToMainPage +
+                                              "tap ButtonTapToPlay\nwait 3\ntap ButtonPause\nwait 0.5\n"
+                                              "dump first.json\nwait 60\ntap ButtonResume\nwait 4\n"
+                                              "tap ButtonPause\nwait 0.5\n");
+    const nlohmann::json first = player.Dump("first.json");
+    ASSERT_TRUE(first.is_object() && second.is_object());
+    EXPECT_TRUE(HasDialog(first, "MesPauseGame"));
+    EXPECT_FALSE(HasButton(first, "ButtonCloseAd")) << "a minute has not passed since the game started";
+    EXPECT_TRUE(HasDialog(second, "MesPauseGame"));
+    EXPECT_TRUE(HasButton(second, "ButtonCloseAd")) << "the interstitial over the pause box";
+    // Watched out, it leaves the pause box as it was.
+    const nlohmann::json after = player.Play(kToMainPage + "tap ButtonTapToPlay\nwait 62\ntap ButtonPause\nwait 4\n");
+    EXPECT_TRUE(HasDialog(after, "MesPauseGame"));
+    EXPECT_FALSE(HasButton(after, "ButtonCloseAd"));
+}
+
+TEST(RewardsScenario, AFreeRewardBoxClosesWhenTheClockWasSetBack) {
+    Player player("clock-back");
+    player.Play(kToMainPage);  // the first launch stores the cooldown's start at noon
+    const nlohmann::json open = player.Play(kToMainPage + "tap ButtonKeyMenu\nwait 0.5\n", "", "2026-12-25T12:30:00");
+    EXPECT_TRUE(HasDialog(open, "GetKeysBox")) << "a clock that moved on keeps the box open";
+    const nlohmann::json back = player.Play(kToMainPage + "tap ButtonKeyMenu\nwait 1.5\n", "", "2026-12-25T11:00:00");
+    ASSERT_TRUE(back.is_object());
+    EXPECT_FALSE(HasDialog(back, "GetKeysBox"));
+    EXPECT_EQ(back["modules"]["totalKey"], 0);
+}
+
+#ifdef KARVOLIN_SERVICES_BINARY
+// The score post carries the country the start-up found for an English device, and the real score
+// service files the record under it.
+TEST(RewardsScenario, AnEnglishDevicesRecordIsFiledUnderUsByTheRealScoreService) {
+    kv::test::ServiceProcess service(KARVOLIN_SERVICES_BINARY);
+    ASSERT_TRUE(service.ready()) << service.Log();
+    Player player("country");
+    // The score page posts the player's record whenever it opens, here from the menu.
+    const nlohmann::json dump =
+        player.Play(kToMainPage + "tap ButtonRanking\nwait 3\n", "--services " + service.address());
+    ASSERT_TRUE(dump.is_object());
+    const nlohmann::json& pages = dump["ui"]["pages"];
+    ASSERT_NE(std::find(pages.begin(), pages.end(), "ContainAchievement"), pages.end()) << pages;
+
+    // The player has no name yet: the record carries the English "no name" text.
+    const std::string row = "No name;";
+    httplib::Client client(service.address());
+    const httplib::Params us{{"table", "useKarvolin"}, {"limit", "30"}, {"country", "US"}};
+    auto answer = client.Post("/GetScoreCountryKV.php", us);
+    ASSERT_TRUE(answer) << service.Log();
+    EXPECT_NE(answer->body.find(row), std::string::npos) << answer->body << service.Log();
+    const httplib::Params none{{"table", "useKarvolin"}, {"limit", "30"}, {"country", "Null"}};
+    auto nothing = client.Post("/GetScoreCountryKV.php", none);
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing->body.find(row), std::string::npos) << nothing->body;
+}
+#endif
+
+}  // namespace
