@@ -129,5 +129,23 @@ TEST_F(ScoreScenarioTest, DoubleCoinsByAWatchedAdvertIsPaidAndSaved) {
     EXPECT_FALSE(Button::FindClickable("ButtonDoubleCoin")) << "one doubling per run";
 }
 
+// The not-enough-keys box after a crash: a watched advert pays two keys and the box shows them.
+TEST_F(ScoreScenarioTest, TheBuyKeysBoxEarnsTwoKeysByAWatchedAdvert) {
+    GameAds::Place();
+    Modules::totalKey = 1;
+    GameObject* box = Modules::mesNotEnoughKey.get();
+    ASSERT_NE(box, nullptr);
+    box->SetActive(true);
+    ASSERT_TRUE(Button::FindClickable("ButtonViewAds"));
+    Button::FindClickable("ButtonViewAds")->Click();
+    EXPECT_EQ(Modules::itemBonusViewAds, "Key");
+    RunSeconds(5.5f);
+    EXPECT_EQ(Modules::totalKey, 3);
+    EXPECT_EQ(SaveLoadData::LoadData("SaveKey", true), "3");
+    Text* owned = box->transform()->FindDeep("TextTotalKeySave")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(owned->text, "3");
+    EXPECT_TRUE(box->activeSelf()) << "the player can now pay for the continue";
+}
+
 }  // namespace
 }  // namespace kv
