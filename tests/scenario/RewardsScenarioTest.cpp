@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -112,6 +113,42 @@ TEST(RewardsScenario, AFreeRewardBoxClosesWhenTheClockWasSetBack) {
     ASSERT_TRUE(back.is_object());
     EXPECT_FALSE(HasDialog(back, "GetKeysBox"));
     EXPECT_EQ(back["modules"]["totalKey"], 0);
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Where the settings give a position and a reverse-geocoding service (here a small stand-in on a
+// loopback port), the start-up stores the country it answers over the language's one.
+TEST(RewardsScenario, APositionInTheSettingsNamesTheCountryByReverseGeocoding) {
+    httplib::Server geocoder;
+    std::string query;
+    geocoder.Get("/geocode/xml", [&](const httplib::Request& request, httplib::Response& response) {
+        query = request.get_param_value("latlng");
+        response.set_content("<GeocodeResponse><status>OK</status><result><address_component>"
+                             "<short_name>Paris</short_name><type>locality</type></address_component>"
+                             "<address_component><short_name>FR</short_name><type>country</type>"
+                             "</address_component></result></GeocodeResponse>",
+                             "text/xml");
+    });
+    const int port = geocoder.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { geocoder.listen_after_bind(); });
+
+    Player player("geocode");
+    player.Play("wait 0.1\n", "--scene LoadData");
+    const fs::path prefs = fs::temp_directory_path() / ("karvolin-geocode-" + std::to_string(::getpid())) / "data";
+    EXPECT_NE(ReadText(prefs / "prefs.json").find("\"CodeCountry\": \"US\""), std::string::npos)
+        << "an English device without a position: the language's code";
+    std::ofstream(prefs / "settings.json") << R"({"geocoding": "http://127.0.0.1:)" << port
+                                           << R"(/geocode/xml", "location": {"latitude": 48.85, "longitude": 2.35}})";
+    player.Play("wait 2\n", "--scene LoadData");
+    geocoder.stop();
+    serving.join();
+    EXPECT_EQ(query, "48.85,2.35");
+    EXPECT_NE(ReadText(prefs / "prefs.json").find("\"CodeCountry\": \"FR\""), std::string::npos)
+        << ReadText(prefs / "prefs.json");
 }
 
 #ifdef KARVOLIN_SERVICES_BINARY
