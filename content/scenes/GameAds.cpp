@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/AdNetworkController.h"
+#include "ads/AdShower.h"
 #include "ads/AdsEd.h"
 #include "content/scenes/LanguageFonts.h"
 #include "content/ui/IconPainter.h"
@@ -88,5 +89,7 @@ void GameAds::Place() {
     DontDestroyOnLoad(manager);
     manager->SetActive(true);
 }
+
+void GameAds::ShowOnEntry() { GameObject::Create("AdShower")->AddComponent<AdShower>(); }
 
 }  // namespace kv

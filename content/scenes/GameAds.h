@@ -12,6 +12,8 @@ public:
 
     // Once per process; later calls find the kept object and do nothing.
     static void Place();
+    // An object of the scene being built that shows an interstitial as it starts, when one is ready.
+    static void ShowOnEntry();
     // The game's own promotions (shop, heroes, online race, missions, tournament) in the player's
     // current language.
     static Promotion PromotionFor(int index, AdFormat format);

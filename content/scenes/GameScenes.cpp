@@ -17,7 +17,12 @@ void RegisterGameScenes() {
     SceneManager::Register(MainGameScene::kTournamentName, 3, [] { GameAds::Place(); MainGameScene::Build(true); });
     SceneManager::Register("LoadData_Tournament", 4,
                            [] { GameAds::Place(); LoadingScene::Build(MainGameScene::kTournamentName); });
-    SceneManager::Register("Leaderboard", 5, [] { GameAds::Place(); LeaderboardScene::Build(); });
+    // Opening the leaderboard is a break between runs: an interstitial there, when one is ready.
+    SceneManager::Register("Leaderboard", 5, [] {
+        GameAds::Place();
+        LeaderboardScene::Build();
+        GameAds::ShowOnEntry();
+    });
 }
 
 }  // namespace kv

@@ -103,6 +103,23 @@ TEST_F(MenuGateScenarioTest, TheTournamentOpensOnlyAfterFourWatchedAdverts) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "LoadData_Tournament");
 }
 
+TEST_F(MenuGateScenarioTest, TheLeaderboardOpensWithAnInterstitialOnceOneIsReady) {
+    Open("en");
+    GameObject* entry = nullptr;
+    for (GameObject* root : engine.Roots())
+        if (Transform* t = root->transform()->FindDeep("ButtonLeaderboard")) entry = t->gameObject();
+    ASSERT_NE(entry, nullptr);
+    entry->SetActive(true);
+    RunSeconds(61.0f);  // the interval after which the network has an interstitial again
+    ASSERT_TRUE(Tap("ButtonLeaderboard"));
+    RunSeconds(0.2f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Leaderboard");
+    EXPECT_TRUE(Button::FindClickable("ButtonCloseAd"));
+    RunSeconds(3.5f);
+    EXPECT_FALSE(Button::FindClickable("ButtonCloseAd")) << "an interstitial ends on its own";
+    EXPECT_TRUE(Button::FindClickable("ButtonHome"));
+}
+
 // Every text of the menu scene comes from the text tables, in the device's language.
 TEST_F(MenuGateScenarioTest, EveryMenuTextIsTheTablesInThePlayersLanguage) {
     for (const char* language : {"ja", "ar", "en"}) {

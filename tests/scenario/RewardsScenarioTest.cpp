@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,24 +159,32 @@ TEST(RewardsScenario, AnEnglishDevicesRecordIsFiledUnderUsByTheRealScoreService)
     kv::test::ServiceProcess service(KARVOLIN_SERVICES_BINARY);
     ASSERT_TRUE(service.ready()) << service.Log();
     Player player("country");
-    // The score page posts the player's record whenever it opens, here from the menu.
-    const nlohmann::json dump =
-        player.Play(kToMainPage + "tap ButtonRanking\nwait 3\n", "--services " + service.address());
+    // A first run: the tutorial's swipes and hoverboard, the head start, then no input until the
+    // hero crashes; the first-crash bonus box, the new best, and the score page posts the record.
+    const nlohmann::json dump = player.Play(
+        kToMainPage +
+            "tap ButtonTapToPlay\nwait 3\nswipe left\nwait 1\nswipe right\nwait 1\nswipe up\nwait 1\n"
+            "swipe down\nwait 1\ndouble-tap\nwait 1\ntap PanelShowBuyItems(Clone)\nwait 60\n"
+            "tap ButtonCloseBox\nwait 2\ntap ButtonTapToContinue\nwait 3\n",
+        "--services " + service.address());
     ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["modules"]["statusGame"], 5) << "the run is over";
     const nlohmann::json& pages = dump["ui"]["pages"];
     ASSERT_NE(std::find(pages.begin(), pages.end(), "ContainAchievement"), pages.end()) << pages;
+    const float best = dump["modules"]["totalScore"].get<float>();
+    ASSERT_GT(best, 0.0f);
 
-    // The player has no name yet: the record carries the English "no name" text.
-    const std::string row = "No name;";
+    // The player has no name yet: the record carries the English "no name" text and the run's score.
+    const std::string row = "No name;Null;" + std::to_string(static_cast<long>(std::nearbyint(best)));
     httplib::Client client(service.address());
     const httplib::Params us{{"table", "useKarvolin"}, {"limit", "30"}, {"country", "US"}};
     auto answer = client.Post("/GetScoreCountryKV.php", us);
     ASSERT_TRUE(answer) << service.Log();
-    EXPECT_NE(answer->body.find(row), std::string::npos) << answer->body << service.Log();
+    EXPECT_NE(answer->body.find(row), std::string::npos) << row << " in " << answer->body;
     const httplib::Params none{{"table", "useKarvolin"}, {"limit", "30"}, {"country", "Null"}};
     auto nothing = client.Post("/GetScoreCountryKV.php", none);
     ASSERT_TRUE(nothing);
-    EXPECT_EQ(nothing->body.find(row), std::string::npos) << nothing->body;
+    EXPECT_EQ(nothing->body.find("No name;"), std::string::npos) << nothing->body;
 }
 #endif
 
