@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ShapeSprites.h"
 #include "platform/ui/Text.h"
 
 namespace kv {
@@ -42,6 +43,7 @@ Text* Label(const std::string& name, Transform* parent, const Vector2& anchor, c
 Image* Disc(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& position, float size,
             const Color& color) {
     Image* image = Node(name, parent, anchor, position, {size, size})->AddComponent<Image>();
+    image->sprite = ShapeSprites::Disc();
     image->color = color;
     return image;
 }
@@ -114,10 +116,14 @@ GameObject* PromotionNetwork::BuildPanel(AdFormat format, int promotion) const {
 
     // A lighter card holds the picture and the texts, so the panel reads as the game's own page.
     GameObject* card = Node("Card", t, {0.5f, 0.5f}, {0.0f, 10.0f}, {430.0f, 560.0f});
-    card->AddComponent<Image>()->color = Rgba(255, 255, 255, 40);
+    Image* cardImage = card->AddComponent<Image>();
+    cardImage->sprite = ShapeSprites::RoundedPanel(24);
+    cardImage->type = Image::Type::Sliced;
+    cardImage->color = Rgba(255, 255, 255, 40);
     Transform* c = card->transform();
     if (p.picture) {
-        Image* picture = Disc("Picture", c, {0.5f, 1.0f}, {0.0f, -130.0f}, 180.0f, Rgba(255, 255, 255));
+        Disc("PictureBack", c, {0.5f, 1.0f}, {0.0f, -130.0f}, 200.0f, Rgba(0, 0, 0, 60));
+        Image* picture = Node("Picture", c, {0.5f, 1.0f}, {0.0f, -130.0f}, {150.0f, 150.0f})->AddComponent<Image>();
         picture->sprite = p.picture;
         picture->preserveAspect = true;
     }
@@ -135,7 +141,9 @@ GameObject* PromotionNetwork::BuildPanel(AdFormat format, int promotion) const {
     panel->countdown = Label("Countdown", clock->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}, 34, "", nullptr);
 
     GameObject* close = Node("ButtonCloseAd", t, {1.0f, 1.0f}, {-50.0f, -50.0f}, {64.0f, 64.0f});
-    close->AddComponent<Image>()->color = Rgba(0, 0, 0, 150);
+    Image* closeImage = close->AddComponent<Image>();
+    closeImage->sprite = ShapeSprites::Disc();
+    closeImage->color = Rgba(0, 0, 0, 150);
     Label("Text", close->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f}, 32, "X", nullptr);
     Ref<PromotionPanel> owner = panel;
     close->AddComponent<Button>()->AddListener([owner] {
