@@ -101,7 +101,7 @@ void PromotionNetwork::Show(const std::string& unit, AdShowDone done) {
 }
 
 int PromotionNetwork::PickPromotion() const {
-    return settings_.consent && promotionCount_ > 0 ? shown_ % promotionCount_ : 0;
+    return promotionCount_ > 0 ? shown_ % promotionCount_ : 0;
 }
 
 GameObject* PromotionNetwork::BuildPanel(AdFormat format, int promotion) const {

@@ -13,8 +13,6 @@ class GameObject;
 struct PromotionSettings {
     float interstitialSeconds = 3.0f;
     float rewardedSeconds = 5.0f;
-    // The player agreed to promotions chosen from their play; without it every player sees the same.
-    bool consent = false;
     // An interstitial unit is ready this long (wall clock) after its load, as a network fills it
     // again only after a while: the pause and settings boxes show one at most this often.
     float interstitialIntervalSeconds = 0.0f;
@@ -51,7 +49,8 @@ public:
     const PromotionSettings& settings() const { return settings_; }
 
 private:
-    // Which promotion a showing gets: in turn with consent, always the first without.
+    // Which promotion a showing gets: each in turn, the same order for every player (nothing is
+    // chosen from a player's play).
     int PickPromotion() const;
     GameObject* BuildPanel(AdFormat format, int promotion) const;
 

@@ -36,7 +36,7 @@ protected:
     static Button* CloseButton() { return Button::FindClickable("ButtonCloseAd"); }
 
     Engine engine;
-    PromotionNetwork network{PromotionSettings{3.0f, 5.0f, false}};
+    PromotionNetwork network{PromotionSettings{3.0f, 5.0f}};
 };
 
 TEST_F(AdManagerTest, NothingIsAvailableWithoutAnInitializedNetwork) {
@@ -87,30 +87,44 @@ TEST_F(AdManagerTest, ShowingAUnitNotLoadedFails) {
     EXPECT_EQ(finish, AdFinish::Failed);
 }
 
-TEST_F(AdManagerTest, ConsentDecidesWhetherPromotionsChange) {
-    struct Case {
-        bool consent;
-        std::vector<std::string> titles;
-    };
-    for (const Case& c : {Case{false, {"first", "first"}}, Case{true, {"first", "second"}}}) {
-        PromotionNetwork n{PromotionSettings{1.0f, 1.0f, c.consent}};
-        n.Initialize("desktop", false, nullptr);
-        n.SetSource(2, [](int index, AdFormat) {
-            Promotion p;
-            p.title = index == 0 ? "first" : "second";
-            return p;
-        });
-        std::vector<std::string> titles;
-        for (int i = 0; i < 2; ++i) {
-            n.Load("u", AdFormat::Interstitial, nullptr);
-            n.Show("u", nullptr);
-            engine.Frame(kFrame);
-            GameObject* panel = GameObject::Find("PromotionPanel");
-            titles.push_back(panel->transform()->FindDeep("Title")->gameObject()->GetComponent<Text>()->text);
-            RunSeconds(1.2f);
-        }
-        EXPECT_EQ(titles, c.titles) << "consent " << c.consent;
+TEST_F(AdManagerTest, PromotionsComeInTurnWithTheirOwnTexts) {
+    PromotionNetwork n{PromotionSettings{1.0f, 1.0f}};
+    n.Initialize("desktop", false, nullptr);
+    n.SetSource(3, [](int index, AdFormat format) {
+        Promotion p;
+        p.title = "feature " + std::to_string(index);
+        p.note = format == AdFormat::Rewarded ? "reward" : "promotion";
+        return p;
+    });
+    std::vector<std::string> shown;
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Rewarded}) {
+        n.Load("u", format, nullptr);
+        n.Show("u", nullptr);
+        engine.Frame(kFrame);
+        Transform* panel = GameObject::Find("PromotionPanel")->transform();
+        shown.push_back(panel->FindDeep("Title")->gameObject()->GetComponent<Text>()->text + " / " +
+                        panel->FindDeep("Note")->gameObject()->GetComponent<Text>()->text);
+        RunSeconds(1.2f);
     }
+    EXPECT_EQ(shown, (std::vector<std::string>{"feature 0 / promotion", "feature 1 / reward", "feature 2 / promotion",
+                                               "feature 0 / reward"}));
+}
+
+TEST_F(AdManagerTest, AnInterstitialIsReadyOnlyAfterItsInterval) {
+    PromotionSettings settings;
+    settings.interstitialIntervalSeconds = 10.0f;
+    PromotionNetwork n{settings};
+    n.Initialize("desktop", false, nullptr);
+    n.Load("i", AdFormat::Interstitial, nullptr);
+    n.Load("r", AdFormat::Rewarded, nullptr);
+    EXPECT_TRUE(n.IsReady("r")) << "a rewarded unit has no interval";
+    EXPECT_FALSE(n.IsReady("i"));
+    std::optional<AdFinish> finish;
+    n.Show("i", [&](AdFinish f) { finish = f; });
+    EXPECT_EQ(finish, AdFinish::Failed) << "not shown before it is ready";
+    Time::timeScale = 0.0f;  // the wall clock counts, as under a paused game
+    RunSeconds(10.1f);
+    EXPECT_TRUE(n.IsReady("i"));
 }
 
 TEST_F(AdManagerTest, TheNetworkControllerSetsThePrivacyModeOnceInitialized) {

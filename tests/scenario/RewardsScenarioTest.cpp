@@ -71,20 +71,28 @@ bool HasDialog(const nlohmann::json& dump, const std::string& name) {
 const std::string kToMainPage = "wait 0.5\ntap ButtonPlay\nwait 4\n";
 const std::string kRestart = "wait 0.1\n";
 
-TEST(RewardsScenario, TheFreeKeysAdvertWatchedToTheEndPaysTwoKeysThatSurviveARestart) {
-    Player player("free-keys");
-    // The first launch starts the 15 s cooldown; the bar is full after it.
-    const nlohmann::json done = player.Play(kToMainPage + "tap ButtonKeyMenu\nwait 16\ntap ButtonViewAds\nwait 1\n"
-                                            "dump during.json\nwait 5\n");
-    const nlohmann::json during = player.Dump("during.json");
-    ASSERT_TRUE(during.is_object() && done.is_object());
-    EXPECT_TRUE(HasButton(during, "ButtonCloseAd")) << "a promotion panel is on screen";
-    EXPECT_EQ(during["modules"]["totalKey"], 0) << "nothing before the end";
-    EXPECT_FALSE(HasButton(done, "ButtonCloseAd"));
-    EXPECT_EQ(done["modules"]["totalKey"], 2);
+// The free keys and free hoverboards boxes: their advert watched to the end pays two, saved.
+TEST(RewardsScenario, AFreeRewardAdvertWatchedToTheEndPaysTwoThatSurviveARestart) {
+    struct Case {
+        const char* button;
+        const char* stock;
+        int before;
+    };
+    for (const Case& c : {Case{"ButtonKeyMenu", "totalKey", 0}, Case{"ButtonSkisMenu", "totalSkis", 5}}) {
+        Player player(std::string("free-") + c.stock);
+        // The first launch starts the 15 s cooldown; the bar is full after it.
+        const nlohmann::json done = player.Play(kToMainPage + "tap " + c.button +
+                                                "\nwait 16\ntap ButtonViewAds\nwait 1\ndump during.json\nwait 5\n");
+        const nlohmann::json during = player.Dump("during.json");
+        ASSERT_TRUE(during.is_object() && done.is_object()) << c.button;
+        EXPECT_TRUE(HasButton(during, "ButtonCloseAd")) << c.button << ": a promotion panel is on screen";
+        EXPECT_EQ(during["modules"][c.stock], c.before) << c.button << ": nothing before the end";
+        EXPECT_FALSE(HasButton(done, "ButtonCloseAd")) << c.button;
+        EXPECT_EQ(done["modules"][c.stock], c.before + 2) << c.button;
 
-    const nlohmann::json again = player.Play(kRestart, "--scene LoadData");
-    EXPECT_EQ(again["modules"]["totalKey"], 2);
+        const nlohmann::json again = player.Play(kRestart, "--scene LoadData");
+        EXPECT_EQ(again["modules"][c.stock], c.before + 2) << c.button;
+    }
 }
 
 TEST(RewardsScenario, ThePauseBoxShowsAnInterstitialOnlyOnceTheIntervalHasPassed) {
@@ -99,6 +107,10 @@ TEST(RewardsScenario, ThePauseBoxShowsAnInterstitialOnlyOnceTheIntervalHasPassed
     EXPECT_FALSE(HasButton(first, "ButtonCloseAd")) << "a minute has not passed since the game started";
     EXPECT_TRUE(HasDialog(second, "MesPauseGame"));
     EXPECT_TRUE(HasButton(second, "ButtonCloseAd")) << "the interstitial over the pause box";
+    // The settings box on the menu shows one the same way, once the interval has passed.
+    const nlohmann::json settings = player.Play(kToMainPage + "wait 60\ntap ButtonSetting\nwait 0.5\n");
+    EXPECT_TRUE(HasDialog(settings, "MesSetting")) << settings["ui"]["dialogs"];
+    EXPECT_TRUE(HasButton(settings, "ButtonCloseAd"));
     // Watched out, it leaves the pause box as it was.
     const nlohmann::json after = player.Play(kToMainPage + "tap ButtonTapToPlay\nwait 62\ntap ButtonPause\nwait 4\n");
     EXPECT_TRUE(HasDialog(after, "MesPauseGame"));
