@@ -81,6 +81,16 @@ TEST_F(AdManagerTest, ClosingEarlyIsASkip) {
     EXPECT_EQ(interEarned, 0);
 }
 
+TEST_F(AdManagerTest, APanelTakenDownWithItsSceneIsASkipAndTheUnitComesBack) {
+    std::optional<bool> earned;
+    AdManager::ShowRewarded([&](bool e) { earned = e; });
+    engine.Frame(kFrame);
+    Destroy(GameObject::Find("PromotionPanel"));
+    engine.Frame(kFrame);
+    EXPECT_EQ(earned, false);
+    EXPECT_TRUE(AdManager::IsRewardedAvailable());
+}
+
 TEST_F(AdManagerTest, ShowingAUnitNotLoadedFails) {
     std::optional<AdFinish> finish;
     network.Show("unknown", [&](AdFinish f) { finish = f; });
