@@ -25,6 +25,7 @@ void MessagePauseGame::Update() {
 }
 
 void MessagePauseGame::ShowMessageBox() {
+    Modules::SetStatusButShareVideo(butShareVideo.get());
     UpdateLanguages();
     Time::timeScale = 0.0f;
 }

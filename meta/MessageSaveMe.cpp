@@ -17,6 +17,7 @@
 namespace kv {
 
 void MessageSaveMe::StartShowMessage() {
+    Modules::SetStatusButShareVideo(butShareVideo.get());
     DialogText::Set(textSaveMe, AllLanguages::playSaveMe);
     DialogText::Set(textButUpVideo, AllLanguages::menuUpVideo);
     if (totalTextKey) totalTextKey->text = std::to_string(Modules::totalKey);

@@ -36,7 +36,12 @@ const std::string& Localized(const std::vector<std::string>& texts) {
 }  // namespace
 
 void ButtonItemBuy::Awake() {
-    if (auto* button = GetComponent<Button>()) button->AddListener(Ref<Component>(this), "ClickButton");
+    // A clone arrives with the template's listener already pointed at it: start from none, or one
+    // press would spend two items.
+    if (auto* button = GetComponent<Button>()) {
+        button->RemoveAllListeners();
+        button->AddListener(Ref<Component>(this), "ClickButton");
+    }
 }
 
 void ButtonItemBuy::ClickButton() {

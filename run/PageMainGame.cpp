@@ -177,6 +177,7 @@ void PageMainGame::ResetGame() {
     CancelInvoke("StartMainGame");
     mesAniStart = false;
     Show(parSpeedFly, false);
+    Modules::SetStatusButShareVideo(butShareVideo.get());
     ButtonStopRecord();
     Show(rateBox, false);
     Show(containUIMenu, true);
@@ -366,7 +367,9 @@ void PageMainGame::Update() {
         return;
     }
     const bool noDialog = CheckNoMessageShow();
-    if (noDialog && Input::backPressed()) {
+    // While another page is shown the back key is that page's (the shop, the score page close on it).
+    const bool mainShown = containMainGame && containMainGame->activeSelf();
+    if (noDialog && mainShown && Input::backPressed()) {
         if (Modules::statusGame == StatusGame::play) ButtonPauseGameClick();
         else if (Modules::statusGame == StatusGame::menu) ButtonSettingClick();
     }
@@ -636,7 +639,6 @@ void PageMainGame::ShareGameLink() {
     Debug::Log("Share via: " + shareText);
 }
 
-void PageMainGame::ButtonStopRecord() { NamedCall::On(gameObject(), "StopRecord"); }
 
 // ---- menu counters ----------------------------------------------------------------------------
 
@@ -698,7 +700,8 @@ const MethodTable* PageMainGame::Methods() const {
                                      .Add("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick)
                                      .Add("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick)
                                      .Add("ShareGameLink", &PageMainGame::ShareGameLink)
-                                     .Add("ButtonStopRecord", &PageMainGame::ButtonStopRecord);
+                                     .Add("ButtonStopRecord", &PageMainGame::ButtonStopRecord)
+                                     .Add("ButtonRecord", &PageMainGame::ButtonRecord);
     return &t;
 }
 

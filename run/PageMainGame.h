@@ -12,6 +12,7 @@ namespace kv {
 class GameObject;
 class Text;
 class Sprite;
+class Image;
 class HeroCommands;
 class ChaserCommands;
 
@@ -45,6 +46,12 @@ public:
     // Effects and camera rig.
     Ref<GameObject> parSpeedFly, parReborn, parSkisCollider, parentCam;
     Ref<GameObject> buttonPause, butShareVideo;
+    // Gameplay recording: 0 not recording, 1 recording, 2 paused; the record button's icon is
+    // tinted by it.
+    int statusRecord = 0;
+    Ref<Image> imgRecordIcon;
+    Color colorRecordStart = Rgba(255, 60, 60);
+    Color colorRecordStop{1.0f};
     // Made at run time.
     Ref<GameObject> createEnemyLeft, carPolice;
 
@@ -129,6 +136,8 @@ public:
     void UpdateKeys();
     void UpdateNeedKeys(int total);
     void ButtonStopRecord();
+    void ButtonRecord();
+    void ButtonUploadVideo(GameObject* myButton);
 
     const MethodTable* Methods() const override;
 

@@ -144,6 +144,11 @@ public:
     static inline std::vector<std::string> otherNewHighScore;
     static inline std::vector<std::string> otherTapContinue;
     static inline std::vector<std::string> otherTapOpen;
+    static inline std::vector<std::string> videoShareTitle;
+    static inline std::vector<std::string> videoPlay;
+    static inline std::vector<std::string> videoOpenFolder;
+    static inline std::vector<std::string> videoCopyPath;
+    static inline std::vector<std::string> videoStopped;
     static inline std::vector<std::string> notifiTitle;
     static inline std::vector<std::string> notifiContent;
     static inline std::vector<std::string> menuGameName;

@@ -146,6 +146,8 @@ public:
     static void PlayAudioClipFree(const std::shared_ptr<AudioClip>& audio, bool typeCoin);
     static void PlayAudioClipLoop(const std::shared_ptr<AudioClip>& audio, GameObject* tran);
     static GameObject* GetChildObject(GameObject* obj, const std::string& name);
+    // A share-video button is usable only while the recorder has a video to share.
+    static void SetStatusButShareVideo(GameObject* objButton);
     static GameObject* SetModelUseItem(GameObject* tran, const std::string& codeBody, GameObject* itemAdd,
                                        const std::string& nameItem, bool autoScale);
     static void RemoveModelUseItem(GameObject* tran, const std::string& nameItem);

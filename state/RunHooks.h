@@ -62,4 +62,12 @@ public:
     virtual const std::string& CodeItem() const = 0;
 };
 
+// The gameplay recorder, as the share-video buttons ask it.
+class RecorderHook {
+public:
+    virtual ~RecorderHook() = default;
+    virtual bool HasVideoToShare() const = 0;
+    static inline RecorderHook* instance = nullptr;
+};
+
 }  // namespace kv

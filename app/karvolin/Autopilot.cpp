@@ -59,9 +59,9 @@ constexpr float kEscapeGain = 0.2f;   // seconds a side lane must buy to be wort
 constexpr float kMinRecede = 1.0f;
 
 // The buttons that close a dialog or turn its offer down (the backdrop around Save Me among them),
-// then the high-score page's tap to go on.
+// then the high-score page's tap to go on and the mystery box page's tap (open, then go on).
 constexpr std::string_view kDeclineButtons[] = {"ButtonCloseBox", "ButtonClose", "ButtonCancel", "PanelOutside",
-                                                "ButtonTapToContinue"};
+                                                "ButtonTapToContinue", "ButtonTapBox"};
 
 bool Running(StatusGame s) { return s == StatusGame::play; }
 

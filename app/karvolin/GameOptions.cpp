@@ -21,6 +21,7 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions* o) {
     app.add_flag("--bot", o->bot, "Let the autopilot play");
     app.add_option("--services", o->services, "Base address of the score service and back-end (default http://127.0.0.1:8080)");
     app.add_option("--relay", o->relay, "host:port of the rooms relay (default 127.0.0.1:5055)");
+    app.add_option("--post-reminder", o->postReminder, "Post the reminder planned in FILE as a desktop notification");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

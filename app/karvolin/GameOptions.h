@@ -22,6 +22,7 @@ struct GameOptions {
     bool bot = false;
     std::string services;  // base address of the score service and back-end API
     std::string relay;     // host:port of the rooms relay
+    std::string postReminder;  // a kept reminder plan to post, then exit (the scheduler's job)
 };
 
 // Parses argv; returns an exit code to stop with (help or a bad option), or nothing to go on.

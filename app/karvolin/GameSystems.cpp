@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/CanvasPainter.h"
 #include "platform/ui/PointerRouter.h"
+#include "platform/video/GameplayRecorder.h"
 
 namespace kv {
 struct GameSystems::Impl {
@@ -42,12 +43,15 @@ GameSystems::GameSystems(Engine& engine, Window* window) : impl_(std::make_uniqu
         s.renderer = std::make_unique<Renderer>();
         s.painter = std::make_unique<CanvasPainter>();
         s.renderer->AddOverlay([painter = s.painter.get()](int w, int h) { painter->Paint(w, h); });
+        // After the interface, so a recording shows what the player sees.
+        GameplayRecorder::Attach(*s.renderer, {});
         engine.AddSystem(s.renderer.get());
     }
 }
 
 GameSystems::~GameSystems() {
     Impl& s = *impl_;
+    if (s.renderer) GameplayRecorder::Detach();
     if (s.renderer && s.drawing) s.engine.RemoveSystem(s.renderer.get());
     s.engine.RemoveSystem(&s.pump);
     s.engine.RemoveSystem(&s.pointers);

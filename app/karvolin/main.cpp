@@ -1,7 +1,10 @@
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "ads/Recorder.h"
 #include "app/karvolin/Autopilot.h"
 #include "app/karvolin/GameDump.h"
 #include "app/karvolin/GameOptions.h"
@@ -23,6 +26,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "run/HeroController.h"
+#include "platform/notify/LocalNotifications.h"
+#include "platform/video/GameplayRecorder.h"
 #include "platform/store/DataFolder.h"
 #include "state/GameSettings.h"
 #include "state/Modules.h"
@@ -61,6 +66,18 @@ bool ApplyServiceOptions(const kv::GameOptions& o, std::string* error) {
     kv::Modules::ResetToDefaults();
     kv::LocationService::UseDesktopPosition(kv::GameSettings::DevicePosition());
     return true;
+}
+
+// Reminders are armed with the user's session scheduler only by a player's windowed game; a
+// headless run (tests, the bot) keeps its plans in its own data folder.
+void PlanRemindersIn(const kv::GameOptions& o) {
+    std::string ignored;
+    const std::filesystem::path folder = kv::DataFolder::Resolve(o.dataDir, &ignored);
+    std::vector<std::string> poster;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!o.headless && !ec) poster = {self.string(), "--post-reminder"};
+    kv::LocalNotifications::Configure(folder, poster);
 }
 
 // The scenario runner's fingers and keys go through the same input path as a player's.
@@ -169,9 +186,20 @@ int Run(const kv::GameOptions& options) {
             const auto* controller = hero ? hero->GetComponent<kv::HeroController>() : nullptr;
             return controller ? controller->DumpHero() : nlohmann::json(nullptr);
         });
+        kv::GameDump::AddSection("recorder", [] {
+            const kv::Recorder* r = kv::Recorder::Instance;
+            const kv::RecordedVideo* last = kv::GameplayRecorder::Last();
+            return nlohmann::json{{"isEnable", r && r->isEnable},
+                                  {"isAvailableVideo", r && r->isAvailableVideo},
+                                  {"recording", kv::GameplayRecorder::IsRecording()},
+                                  {"paused", kv::GameplayRecorder::IsPaused()},
+                                  {"file", last ? last->file.string() : ""},
+                                  {"seconds", last ? last->seconds : 0.0}};
+        });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
         if (!ApplyServiceOptions(options, &error)) return Fail(error);
+        PlanRemindersIn(options);
         kv::RegisterGameScenes();
         kv::RegisterDemoScene();
         if (!kv::SceneManager::LoadSceneNow(options.scene)) return Fail("no scene named " + options.scene);
@@ -192,7 +220,11 @@ int Run(const kv::GameOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the user's file size limit fails that write (a recording stops, a save is kept
+    // aside) instead of ending the game.
+    ::signal(SIGXFSZ, SIG_IGN);
     kv::GameOptions options;
     if (auto code = kv::ParseGameOptions(argc, argv, &options)) return *code;
+    if (!options.postReminder.empty()) return kv::LocalNotifications::PostPlanned(options.postReminder);
     return Run(options);
 }

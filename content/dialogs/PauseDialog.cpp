@@ -53,12 +53,10 @@ GameObject* BuildMessagePauseGame(Transform* canvas, GameObject* countdown) {
                            P::green, pause, "ButtonCloseClick", false);
     pause->textGoHome = DialogFrame::BigButton("ButtonHome", body, "home", DialogFrame::kBottom, {0.0f, 56.0f},
                                                {300.0f, 72.0f}, P::header, pause, "ButtonHomeClick").caption;
-    DialogFrame::Made video = DialogFrame::BigButton("ButShareVideo", body, "video", DialogFrame::kBottom, {0.0f, -44.0f},
+    DialogFrame::Made video = DialogFrame::BigButton("ButtonShareVideo", body, "video", DialogFrame::kBottom, {0.0f, -44.0f},
                                                      {300.0f, 64.0f}, P::red, pause, "");
     pause->textButUpVideo = video.caption;
     pause->butShareVideo = video.button->gameObject();
-    // Shown by the recording layer once a video of the run exists.
-    video.button->gameObject()->SetActive(false);
     if (countdown) {
         auto* count = countdown->GetComponent<MessageTimeCount>();
         pause->countTimeResume = count;

@@ -63,12 +63,10 @@ GameObject* BuildMessageSaveMe(Transform* canvas) {
     pay.caption->fontSize = pay.caption->maxSize = 40;
     saveMe->textKey = pay.caption;
     saveMe->totalTextKey = KeyCount("TotalTextKey", card->transform(), {0.0f, 56.0f});
-    DialogFrame::Made video = DialogFrame::BigButton("ButShareVideo", card->transform(), "video", DialogFrame::kBottom,
+    DialogFrame::Made video = DialogFrame::BigButton("ButtonShareVideo", card->transform(), "video", DialogFrame::kBottom,
                                                      {0.0f, -44.0f}, {260.0f, 60.0f}, P::red, saveMe, "");
     saveMe->textButUpVideo = video.caption;
     saveMe->butShareVideo = video.button->gameObject();
-    // Shown by the recording layer once a video of the run exists.
-    video.button->gameObject()->SetActive(false);
     return box;
 }
 

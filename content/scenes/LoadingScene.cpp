@@ -1,5 +1,6 @@
 #include "content/scenes/LoadingScene.h"
 
+#include "ads/CallNotifications.h"
 #include "content/heroes/HeroCatalog.h"
 #include "content/items/ItemModels.h"
 #include "content/scenes/LanguageFlags.h"
@@ -90,6 +91,16 @@ GameObject* Resources(Text* waitLabel) {
     return owner;
 }
 
+// Every day may carry the reminder, in the evening when players are home; the planning always
+// lands four days ahead, so it is only ever seen by a player who stopped coming back.
+void PlanReminder() {
+    auto* reminder = GameObject::Create("CallNotifications")->AddComponent<CallNotifications>();
+    reminder->dayOfWeek = {{"Sunday", true, "18:30:00"},   {"Monday", true, "19:00:00"},
+                           {"Tuesday", true, "19:00:00"},  {"Wednesday", true, "19:30:00"},
+                           {"Thursday", true, "19:00:00"}, {"Friday", true, "20:00:00"},
+                           {"Saturday", true, "18:00:00"}};
+}
+
 GameObject* Pool(const char* name) {
     if (GameObject* kept = GameObject::Find(name)) return kept;
     return GameObject::Create(name);
@@ -132,6 +143,7 @@ void LoadingScene::Build(const std::string& nextScene) {
     controller->imgProgress = bar;
     controller->effectPanel = effect;
     loader->SetActive(true);
+    PlanReminder();
 }
 
 }  // namespace kv

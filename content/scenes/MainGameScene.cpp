@@ -1,4 +1,5 @@
 #include "content/scenes/MainGameScene.h"
+#include "ads/Recorder.h"
 
 #include "content/pages/AchievementPage.h"
 #include "content/dialogs/CooldownDialogs.h"
@@ -6,7 +7,10 @@
 #include "content/dialogs/RateDialog.h"
 #include "content/dialogs/SaveMeDialog.h"
 #include "content/dialogs/SettingsDialog.h"
+#include "content/dialogs/ShareVideoDialog.h"
 #include "content/pages/HighScorePage.h"
+#include "content/pages/MysteryBoxPage.h"
+#include "content/pages/ShopPage.h"
 #include "content/scenes/LanguageListBox.h"
 #include "content/scenes/MainGameWorld.h"
 #include "content/ui/LiveCounter.h"
@@ -14,7 +18,10 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
 #include "meta/MessagePauseGame.h"
@@ -135,6 +142,42 @@ GameObject* ProgressPill(const char* name, const char* icon, const char* textNam
     return Hidden(pill);
 }
 
+// Record (start, pause, resume) and stop, under the pause button; the record icon's tint tells
+// the state.
+void BuildRecordButtons(PageMainGame* page, Transform* run) {
+    Button* record = UiKit::IconButton("ButtonRecord", run, "record", kTopLeft, {40.0f, -112.0f}, {60.0f, 60.0f},
+                                       Palette::shadow, Call(page, &PageMainGame::ButtonRecord));
+    Caption(record)->gameObject()->SetActive(false);
+    page->imgRecordIcon = record->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
+    page->imgRecordIcon->color = page->colorRecordStop;
+    Button* stop = UiKit::IconButton("ButtonStopRecord", run, "stop", kTopLeft, {40.0f, -180.0f}, {60.0f, 60.0f},
+                                     Palette::shadow, Call(page, &PageMainGame::ButtonStopRecord));
+    Caption(stop)->gameObject()->SetActive(false);
+}
+
+// The recorder, with the line that tells the player a recording stopped by itself.
+void BuildRecorder(PageMainGame* page, Transform* canvas) {
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
+    GameObject* notice = UiKit::Panel("PanelVideoStopped", canvas, kTop, {0.0f, -250.0f}, {420.0f, 64.0f}, Palette::shadow);
+    recorder->textNotice = UiKit::Label("TextVideoStopped", notice->transform(), kCentre, {0.0f, 0.0f}, {400.0f, 56.0f}, 20);
+    recorder->panelNotice = Hidden(notice);
+    recorder->recordIcon = page->imgRecordIcon;
+    recorder->idleTint = page->colorRecordStop;
+}
+
+// The pause and Save Me dialogs hand their share button to the page, which shares the video.
+void WireShareVideoButtons(PageMainGame* page) {
+    for (const Ref<GameObject>& dialog : {page->mesPauseGame, page->mesSaveMeBox}) {
+        Transform* found = dialog ? dialog->transform()->FindDeep("ButtonShareVideo") : nullptr;
+        if (!found) continue;
+        Ref<PageMainGame> target(page);
+        Ref<GameObject> button(found->gameObject());
+        found->gameObject()->GetComponent<Button>()->AddListener([target, button] {
+            if (target) target->ButtonUploadVideo(button.get());
+        });
+    }
+}
+
 }  // namespace
 
 void MainGameScene::Build(bool tournament) {
@@ -153,6 +196,7 @@ void MainGameScene::Build(bool tournament) {
     BuildPages(page, canvas);
     BuildDialogs(page, UiKit::Canvas("CanvasDialogs", 10)->transform());
     BuildTemplates(page, canvas);
+    BuildRecorder(page, canvas);
     cameraObject->SetActive(true);
 }
 
@@ -230,6 +274,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
                                       Palette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
     Caption(pause)->gameObject()->SetActive(false);
     page->buttonPause = pause->gameObject();
+    BuildRecordButtons(page, r);
 
     page->containButtonBuy = UiKit::Node("ContainButtonBuy", r, kBottomRight, {-60.0f, 120.0f}, {100.0f, 100.0f});
     GameObject* items = UiKit::Root("ContainMesItems", r);
@@ -270,9 +315,9 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
 void MainGameScene::BuildPages(PageMainGame* page, Transform* parent) {
     page->containHeroConstruct = PageRoot("ContainHeroConstruct", "HERO", parent, page);
     page->containAchievement = BuildPageAchievement(parent, page);
-    page->containShopItem = PageRoot("ContainShopItem", "SHOP", parent, page);
+    page->containShopItem = BuildPageShopItems(parent, page);
     page->containHighScore = BuildPageHighScore(parent);
-    page->containOpenBox = PageRoot("ContainOpenBox", "MYSTERY BOX", parent, page);
+    page->containOpenBox = BuildPageOpenMysteryBox(parent);
 }
 
 void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
@@ -286,6 +331,8 @@ void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
     page->rateBox = BuildMessageRate(parent);
     page->bonusFirstBox = BuildMessageBonusFirst(parent);
     BuildPlaceholderDialogs(page, parent);
+    BuildMessageShareVideo(parent);
+    WireShareVideoButtons(page);
     page->mesSetting = BuildMessageSetting(parent);
     page->listLanguageBox = LanguageListBox::Build(parent, page->mesSetting.get(), page->mesPauseGame.get());
     auto* setting = page->mesSetting->GetComponent<MessageSetting>();
@@ -336,6 +383,9 @@ void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {
     Button* spend = buy->AddComponent<Button>();
     spend->targetGraphic = buy->GetComponent<Image>();
     buy->AddComponent<ButtonItemBuy>();
+    // Pops in when a run starts; spending the last item closes it ("TriClose" hides it).
+    buy->AddComponent<CanvasGroup>();
+    buy->AddComponent<Animator>()->controller = AnimatorController::DialogPop();
     page->panelShowBuyItems = Hidden(buy);
     // Kept out of the timers' container, which counts every timer it holds.
     page->panelShowEatItemsLeft = TimerPanel("PanelShowEatItemsLeft", parent, kLeft, {98.0f, 60.0f});

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/PageMainGame.h"
 
@@ -110,6 +111,9 @@ nlohmann::json DumpUi() {
     ui["pages"] = Shown(*page, kPages);
     ui["dialogs"] = Shown(*page, kDialogs);
     ui["labels"] = Labels(*page);
+    const Image* icon = page->imgRecordIcon.get();
+    ui["record"] = {{"statusRecord", page->statusRecord},
+                    {"tint", icon && icon->color == page->colorRecordStart ? "start" : "stop"}};
     return ui;
 }
 

@@ -14,6 +14,7 @@ namespace kv {
 namespace {
 
 constexpr int kSize = 64;
+constexpr int kLargeSize = 192;
 constexpr int kRoundSize = 48;
 constexpr float kRoundRadius = 18.0f;
 
@@ -55,6 +56,8 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
         {"arrow", [](float x, float y) { return Union(Play(1.0f - x, y), Box(x, y, .7f, .5f, .26f, .08f)); }},
         {"pause", [](float x, float y) { return Union(Box(x, y, .34f, .5f, .1f, .32f, .04f), Box(x, y, .66f, .5f, .1f, .32f, .04f)); }},
         {"gear", Gear},
+        {"record", [](float x, float y) { return Circle(x, y, .5f, .5f, .34f); }},
+        {"stop", [](float x, float y) { return Box(x, y, .5f, .5f, .28f, .28f, .06f); }},
         {"trophy", [](float x, float y) {
              const float cup = Cut(Box(x, y, .5f, .3f, .28f, .2f, .12f), Box(x, y, .5f, .1f, .3f, .1f));
              return Union(Union(cup, Box(x, y, .5f, .62f, .06f, .14f)), Box(x, y, .5f, .82f, .22f, .06f, .03f));
@@ -81,6 +84,37 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
              const float cross = std::max(Union(a, b), Box(x, y, .32f, .5f, .2f, .2f));
              return Union(cross, Cut(Circle(x, y, .74f, .5f, .2f), Circle(x, y, .74f, .5f, .1f)));
          }},
+        // A parcel tied with a ribbon and a bow: the mystery box.
+        {"gift", [](float x, float y) {
+             const float box = Union(Box(x, y, .5f, .64f, .34f, .26f, .04f), Box(x, y, .5f, .34f, .4f, .08f, .03f));
+             const float ribbon = Union(Box(x, y, .5f, .6f, .05f, .32f), Box(x, y, .5f, .34f, .4f, .02f));
+             const float bow = Union(Circle(x, y, .39f, .17f, .09f), Circle(x, y, .61f, .17f, .09f));
+             return Union(Cut(box, ribbon), Cut(bow, Circle(x, y, .5f, .2f, .03f)));
+         }},
+        // A horseshoe magnet with its two poles.
+        {"magnet", [](float x, float y) {
+             const float arch = Cut(Circle(x, y, .5f, .44f, .34f), Circle(x, y, .5f, .44f, .16f));
+             const float upper = Cut(arch, Box(x, y, .5f, .8f, .5f, .36f));
+             return Union(upper, Union(Box(x, y, .25f, .64f, .09f, .2f), Box(x, y, .75f, .64f, .09f, .2f)));
+         }},
+        // A high-top trainer seen from the side, with a wing stripe.
+        {"sneaker", [](float x, float y) {
+             const float shoe = Union(Box(x, y, .38f, .42f, .16f, .2f, .06f), Box(x, y, .52f, .66f, .38f, .1f, .08f));
+             return Cut(Union(shoe, Box(x, y, .52f, .8f, .4f, .04f, .03f)), Box(x, y, .5f, .56f, .16f, .025f));
+         }},
+        // A hoverbike: a long body over two glowing pads.
+        {"bike", [](float x, float y) {
+             const float body = Union(Box(x, y, .5f, .46f, .4f, .1f, .1f), Box(x, y, .34f, .3f, .1f, .1f, .05f));
+             return Union(body, Union(Box(x, y, .26f, .7f, .14f, .05f, .05f), Box(x, y, .74f, .7f, .14f, .05f, .05f)));
+         }},
+        // Eight rays around a bright core: the burst of an opened box.
+        {"burst", [](float x, float y) {
+             const float a = std::atan2(y - .5f, x - .5f), r = std::hypot(x - .5f, y - .5f);
+             const float ray = r - (.2f + .26f * std::pow(std::fabs(std::cos(a * 4.0f)), 6.0f));
+             return Union(ray, Circle(x, y, .5f, .5f, .16f));
+         }},
+        // A soft round light that fades out towards its edge.
+        {"glow", [](float x, float y) { return (std::hypot(x - .5f, y - .5f) - .2f) * .028f; }},
         {"close", [](float x, float y) {
              const float a = std::fabs((x - .5f) - (y - .5f)) * .7f - .07f, b = std::fabs((x - .5f) + (y - .5f)) * .7f - .07f;
              return std::max(Union(a, b), Box(x, y, .5f, .5f, .34f, .34f));
@@ -106,6 +140,9 @@ std::shared_ptr<Sprite> Paint(const Shape& shape, int size, const Vector4& borde
     return Sprite::Create(Texture::Create(size, size, rgba.data()), border);
 }
 
+// Pictures shown large (the mystery box page) are painted finer so they stay smooth.
+int SizeOf(std::string_view name) { return name == "gift" || name == "burst" || name == "glow" ? kLargeSize : kSize; }
+
 std::shared_ptr<Sprite> RoundPanel() {
     const float r = kRoundRadius / kRoundSize;
     return Paint([r](float x, float y) { return Box(x, y, .5f, .5f, .5f, .5f, r); }, kRoundSize,
@@ -119,7 +156,7 @@ std::shared_ptr<Sprite> IconPainter::Get(std::string_view name) {
     if (auto it = made.find(name); it != made.end()) return it->second;
     std::shared_ptr<Sprite> sprite;
     if (name == "round") sprite = RoundPanel();
-    else if (auto shape = Shapes().find(name); shape != Shapes().end()) sprite = Paint(shape->second, kSize, Vector4(0.0f));
+    else if (auto shape = Shapes().find(name); shape != Shapes().end()) sprite = Paint(shape->second, SizeOf(name), Vector4(0.0f));
     if (sprite) made.emplace(std::string(name), sprite);
     return sprite;
 }

@@ -8,11 +8,13 @@ namespace kv {
 class FrameClock {
 public:
     FrameClock();
-    // Sleeps until the current frame has lasted its share of a second, then returns its length.
+    // Sleeps until the next frame's deadline, then returns the wall time since the last Tick.
+    // Deadlines advance by whole periods, so oversleeping one frame does not slow the rate.
     float Tick();
 
 private:
     std::chrono::steady_clock::time_point last_;
+    std::chrono::steady_clock::time_point next_;
 };
 
 }  // namespace kv

@@ -52,7 +52,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         return nullptr;  // the destructor releases what was made
     }
     SDL_GL_MakeCurrent(w->h_->window, w->h_->context);
-    SDL_GL_SetSwapInterval(0);
+    // Adaptive sync first (a late frame tears instead of waiting a whole refresh), then plain.
+    if (!config.vsync || config.hidden || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0))
+        SDL_GL_SetSwapInterval(0);
     GlContext::Began();
     w->fullscreen_ = config.fullscreen;
     w->UpdateScreenSize();

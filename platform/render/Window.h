@@ -11,10 +11,11 @@ struct WindowConfig {
     std::string title = "Karvolin";
     bool fullscreen = false;
     bool hidden = false;  // drawn and read back but never shown (tests, captures)
+    bool vsync = true;    // where the driver offers it; a hidden window never waits for one
 };
 
-// The game's window with its OpenGL 3.3 core context (vertical sync off; pace frames with
-// FrameClock). Its events reach Input; F11 toggles fullscreen.
+// The game's window with its OpenGL 3.3 core context (vertical sync where offered; FrameClock
+// paces the frames either way). Its events reach Input; F11 toggles fullscreen.
 class Window {
 public:
     static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* error);

@@ -93,6 +93,10 @@ void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
 void PreferenceStore::DeleteAll() { values_.clear(); }
 
 bool PreferenceStore::Flush() {
+    if (openBatches_ > 0) {
+        flushHeld_ = true;
+        return true;
+    }
     if (folder_.empty()) {
         Debug::Log("Preference store has no data folder; nothing saved");
         return false;
@@ -103,9 +107,20 @@ bool PreferenceStore::Flush() {
     // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
     const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (AtomicFile::Write(FilePath(), text, &error)) return true;
+    if (AtomicFile::Write(FilePath(), text, &error)) {
+        if (afterWrite) afterWrite(FilePath());
+        return true;
+    }
     Debug::Log("Preference store not saved: " + error);
     return false;
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) { ++store_.openBatches_; }
+
+PreferenceStore::Batch::~Batch() {
+    if (--store_.openBatches_ > 0 || !store_.flushHeld_) return;
+    store_.flushHeld_ = false;
+    store_.Flush();
 }
 
 void PreferenceStore::OpenShared(const std::filesystem::path& folder) {

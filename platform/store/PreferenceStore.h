@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -27,10 +28,28 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Writes the whole store atomically; false (and a log line) when it could not be written.
+    // Inside a Batch the write waits for the batch to close.
     bool Flush();
+
+    // Values that belong together (a price paid and what it bought) reach the file in one atomic
+    // replace: while a batch is open, flushes are held back; closing the outermost one writes the
+    // store once if anything asked for a flush.
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store = Shared());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& store_;
+    };
 
     // Empty for a store in memory.
     std::filesystem::path FilePath() const;
+    // Called after each replace of the file, with its path: lets a caller see every state the file
+    // ever has on disk (what a crash at that moment would leave).
+    std::function<void(const std::filesystem::path&)> afterWrite;
 
     // The one store the game uses; start-up opens it on the data folder. Until then it is a store in memory.
     static void OpenShared(const std::filesystem::path& folder);
@@ -44,6 +63,8 @@ private:
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;
+    int openBatches_ = 0;
+    bool flushHeld_ = false;
 };
 
 }  // namespace kv

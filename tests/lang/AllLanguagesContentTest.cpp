@@ -31,7 +31,7 @@ TEST_F(ShippedTables, LanguagesAreTheElevenInTheirFixedOrder) {
 
 TEST_F(ShippedTables, EveryTableHasANonEmptyTextPerLanguage) {
     const auto& tables = AllLanguages::TextTables();
-    ASSERT_EQ(tables.size(), 135u);
+    ASSERT_EQ(tables.size(), 140u);
     EXPECT_EQ(tables.front().name, "menuWaitMoment");
     EXPECT_EQ(tables.back().name, "promoTournamentBody");
     std::set<std::string_view> names;

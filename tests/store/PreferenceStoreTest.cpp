@@ -153,3 +153,56 @@ TEST_F(PreferenceStoreTest, SharedStoreIsTheOneOpened) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+class PreferenceBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::SetEcho(false); }
+    // Every state the file takes on disk, in order.
+    void WatchWrites(PreferenceStore& store) {
+        store.afterWrite = [this](const std::filesystem::path& file) {
+            std::ifstream in(file);
+            written.push_back(nlohmann::json::parse(in));
+        };
+    }
+    test::TempFolder folder;
+    std::vector<nlohmann::json> written;
+};
+
+TEST_F(PreferenceBatchTest, FlushesInsideABatchReachTheFileAsOneReplace) {
+    PreferenceStore store(folder.path());
+    WatchWrites(store);
+    store.SetString("SaveCoin", "900");
+    ASSERT_TRUE(store.Flush());
+    {
+        PreferenceStore::Batch together(store);
+        store.SetString("SaveCoin", "600");
+        EXPECT_TRUE(store.Flush());
+        {
+            PreferenceStore::Batch inner(store);
+            store.SetString("SaveSkis", "6");
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(written.size(), 1u) << "an inner batch closing does not write";
+    }
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0], nlohmann::json({{"SaveCoin", "900"}}));
+    EXPECT_EQ(written[1], nlohmann::json({{"SaveCoin", "600"}, {"SaveSkis", "6"}}));
+}
+
+TEST_F(PreferenceBatchTest, ABatchWithoutAFlushWritesNothing) {
+    PreferenceStore store(folder.path());
+    WatchWrites(store);
+    {
+        PreferenceStore::Batch idle(store);
+        store.SetString("SaveCoin", "1");
+    }
+    EXPECT_TRUE(written.empty());
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(written.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kv
