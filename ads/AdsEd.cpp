@@ -17,6 +17,13 @@ std::string Field(const nlohmann::json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
+void ReadSeconds(const nlohmann::json& j, const char* key, float* out) {
+    auto it = j.find(key);
+    // A negative or absurd time would show panels for ever or never; those keep the default.
+    if (it != j.end() && it->is_number() && it->get<double>() >= 0.0 && it->get<double>() <= 3600.0)
+        *out = it->get<float>();
+}
+
 AdsEd::Levels ReadLevels(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_object()) return {};
@@ -41,6 +48,11 @@ std::unique_ptr<AdsEd> AdsEd::FromJson(const std::string& text) {
     ed->networkBanner = Field(j, "networkBanner");
     auto test = j.find("isTest");
     ed->isTest = test != j.end() && test->is_boolean() && test->get<bool>();
+    if (auto promotion = j.find("promotion"); promotion != j.end() && promotion->is_object()) {
+        ReadSeconds(*promotion, "interstitialSeconds", &ed->interstitialSeconds);
+        ReadSeconds(*promotion, "rewardedSeconds", &ed->rewardedSeconds);
+        ReadSeconds(*promotion, "interstitialIntervalSeconds", &ed->interstitialIntervalSeconds);
+    }
     return ed;
 }
 

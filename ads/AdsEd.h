@@ -17,6 +17,9 @@ public:
     std::string rewarded;
     std::string gameId, networkInterstitial, networkRewarded, networkBanner;
     bool isTest = false;
+    // The desktop promotion network: how long a panel counts down, and how long after one
+    // interstitial the next is ready.
+    float interstitialSeconds = 3.0f, rewardedSeconds = 5.0f, interstitialIntervalSeconds = 60.0f;
 
     // The shared asset, loaded on first use; null when the build has none.
     static const AdsEd* Instance();

@@ -26,9 +26,13 @@ void CooldownBox::ShowMessageBox() {
 void CooldownBox::UpdateTime() {
     const long long elapsed = Device::Now().ToSeconds() - Modules::LoadOldDateTime(DateKey()).ToSeconds();
     if (elapsed < 0) {
-        // The device clock went back: the cooldown starts again, the player keeps the stock.
+        // The device clock went back: the cooldown starts again and the box closes. The stock is
+        // kept: a time-zone change or a summer-time hour must not take keys the player paid for.
         Modules::SaveNewDateTime(DateKey());
         ShowProgress(0.0f);
+        ShowStock();
+        CancelInvoke("UpdateTime");
+        DialogTriggers::Close(Box());
         return;
     }
     ShowProgress(static_cast<float>(elapsed) / static_cast<float>(secondsCooldown));

@@ -35,11 +35,24 @@ void MessageBuyKeys::ButtonCancel() {
     DialogTriggers::ButtonSound();
 }
 
+void MessageBuyKeys::ButtonViewAdsClick() {
+    DialogTriggers::ButtonSound();
+    Modules::itemBonusViewAds = "Key";
+}
+
+void MessageBuyKeys::CallReward(bool earned) {
+    if (!earned) return;
+    Modules::RewardKeysSkis();
+    StartShowMessage();
+}
+
 const MethodTable* MessageBuyKeys::Methods() const {
     static const MethodTable t = MethodTable::Of<MessageBuyKeys>()
                                      .Add("StartShowMessage", &MessageBuyKeys::StartShowMessage)
                                      .Add("ButtonApply", &MessageBuyKeys::ButtonApply)
-                                     .Add("ButtonCancel", &MessageBuyKeys::ButtonCancel);
+                                     .Add("ButtonCancel", &MessageBuyKeys::ButtonCancel)
+                                     .Add("ButtonViewAdsClick", &MessageBuyKeys::ButtonViewAdsClick)
+                                     .Add("CallReward", &MessageBuyKeys::CallReward);
     return &t;
 }
 

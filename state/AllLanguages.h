@@ -151,6 +151,24 @@ public:
     static inline std::vector<std::string> videoStopped;
     static inline std::vector<std::string> notifiTitle;
     static inline std::vector<std::string> notifiContent;
+    static inline std::vector<std::string> menuGameName;
+    static inline std::vector<std::string> menuSubtitle;
+    static inline std::vector<std::string> menuTournament;
+    static inline std::vector<std::string> menuLeaderboard;
+    static inline std::vector<std::string> gateNote;
+    static inline std::vector<std::string> gateWatch;
+    static inline std::vector<std::string> promoNote;
+    static inline std::vector<std::string> promoRewardNote;
+    static inline std::vector<std::string> promoShopTitle;
+    static inline std::vector<std::string> promoShopBody;
+    static inline std::vector<std::string> promoHeroTitle;
+    static inline std::vector<std::string> promoHeroBody;
+    static inline std::vector<std::string> promoOnlineTitle;
+    static inline std::vector<std::string> promoOnlineBody;
+    static inline std::vector<std::string> promoMissionsTitle;
+    static inline std::vector<std::string> promoMissionsBody;
+    static inline std::vector<std::string> promoTournamentTitle;
+    static inline std::vector<std::string> promoTournamentBody;
 
     // table[item][language]
     static inline std::vector<std::vector<std::string>> heroInfoHero;

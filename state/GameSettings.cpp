@@ -1,6 +1,7 @@
 #include "state/GameSettings.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,8 @@ struct Addresses {
     std::string services{GameSettings::kDefaultServices};
     std::string relayHost = "127.0.0.1";
     uint16_t relayPort = 5055;
+    std::string geocoding;
+    std::optional<GeoPosition> position;
 };
 
 // Function-local so that the static defaults of Modules can read it during static start-up.
@@ -55,7 +58,22 @@ bool ParseRelay(std::string_view hostPort, std::string* host, uint16_t* port, st
     return true;
 }
 
+bool ParsePosition(const nlohmann::json& j, std::optional<GeoPosition>* out, std::string* error) {
+    const auto lat = j.is_object() ? j.find("latitude") : j.end();
+    const auto lng = j.is_object() ? j.find("longitude") : j.end();
+    if (!j.is_object() || lat == j.end() || lng == j.end() || !lat->is_number() || !lng->is_number() ||
+        std::abs(lat->get<double>()) > 90.0 || std::abs(lng->get<double>()) > 180.0) {
+        *error = "\"location\" must be {\"latitude\": -90..90, \"longitude\": -180..180}";
+        return false;
+    }
+    *out = GeoPosition{lat->get<double>(), lng->get<double>()};
+    return true;
+}
+
 }  // namespace
+
+const std::string& GameSettings::GeocodingAddress() { return Current().geocoding; }
+const std::optional<GeoPosition>& GameSettings::DevicePosition() { return Current().position; }
 
 const std::string& GameSettings::ServicesAddress() { return Current().services; }
 const std::string& GameSettings::RelayHost() { return Current().relayHost; }
@@ -95,6 +113,19 @@ bool GameSettings::LoadFile(const std::filesystem::path& folder, std::string* er
     if (auto it = json.find("relay"); it != json.end())
         if (!it->is_string() || !ParseRelay(it->get<std::string>(), &next.relayHost, &next.relayPort, &why)) {
             *error = file.string() + ": " + (why.empty() ? "\"relay\" must be a text" : why);
+            return false;
+        }
+    if (auto it = json.find("geocoding"); it != json.end()) {
+        std::string url;
+        if (!it->is_string() || !ParseServices(it->get<std::string>(), &url, &why)) {
+            *error = file.string() + ": \"geocoding\" must be an http(s) address";
+            return false;
+        }
+        next.geocoding = it->get<std::string>();
+    }
+    if (auto it = json.find("location"); it != json.end())
+        if (!ParsePosition(*it, &next.position, &why)) {
+            *error = file.string() + ": " + why;
             return false;
         }
     Current() = std::move(next);

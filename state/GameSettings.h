@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/geo/GeoPosition.h"
 
 namespace kv {
 
@@ -24,7 +27,13 @@ public:
     static bool SetServicesAddress(std::string_view url, std::string* error);
     // "host:port"; false with a reason, and nothing changed, when it does not parse.
     static bool SetRelay(std::string_view hostPort, std::string* error);
-    // Reads the folder's settings file when there is one: {"services": URL, "relay": "host:port"}.
+    // The reverse-geocoding service that names the player's country ("" when none), and the
+    // desktop's position (none: the location reads as not allowed).
+    static const std::string& GeocodingAddress();
+    static const std::optional<GeoPosition>& DevicePosition();
+
+    // Reads the folder's settings file when there is one: {"services": URL, "relay": "host:port",
+    // "geocoding": URL, "location": {"latitude": deg, "longitude": deg}}.
     // A missing file is no error; a damaged one is, and leaves every setting as it was.
     static bool LoadFile(const std::filesystem::path& folder, std::string* error);
     // Back to the built-in addresses (tests).

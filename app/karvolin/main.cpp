@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/geo/LocationService.h"
 #include "platform/input/Input.h"
 #include "platform/render/FrameClock.h"
 #include "platform/render/Window.h"
@@ -63,6 +64,7 @@ bool ApplyServiceOptions(const kv::GameOptions& o, std::string* error) {
     if (!o.services.empty() && !kv::GameSettings::SetServicesAddress(o.services, error)) return false;
     if (!o.relay.empty() && !kv::GameSettings::SetRelay(o.relay, error)) return false;
     kv::Modules::ResetToDefaults();
+    kv::LocationService::UseDesktopPosition(kv::GameSettings::DevicePosition());
     return true;
 }
 

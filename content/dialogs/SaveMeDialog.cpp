@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/dialogs/DialogFrame.h"
+#include "ads/ButtonViewAds.h"
 #include "content/ui/UiKit.h"
 #include "meta/DialogText.h"
 #include "meta/MessageBuyKeys.h"
@@ -18,7 +19,7 @@ namespace kv {
 namespace {
 using P = DialogFrame::Palette;
 constexpr Vector2 kSaveMeCard{380.0f, 470.0f};
-constexpr Vector2 kBuyKeysCard{400.0f, 400.0f};
+constexpr Vector2 kBuyKeysCard{400.0f, 500.0f};
 constexpr float kRing = 200.0f;
 
 Image* Disc(const std::string& name, Transform* parent, float size, const Color& color) {
@@ -75,9 +76,16 @@ GameObject* BuildMessageBuyKeys(Transform* canvas) {
     GameObject* card = DialogFrame::Card(box, kBuyKeysCard, P::red);
     Text* need = DialogFrame::TitleOf(card);
     need->gameObject()->SetName("TextNeedKeys");
-    GameObject* well = DialogFrame::Well("WellKeys", card->transform(), DialogFrame::kCentre, {0.0f, 50.0f}, {340.0f, 110.0f});
+    GameObject* well = DialogFrame::Well("WellKeys", card->transform(), DialogFrame::kCentre, {0.0f, 90.0f}, {340.0f, 110.0f});
     DialogFrame::Icon("IconKeys", well->transform(), "key", DialogFrame::kCentre, {0.0f, 0.0f}, 90.0f, P::gold);
-    Text* total = KeyCount("TextTotalKeySave", card->transform(), {0.0f, 150.0f});
+    Text* total = KeyCount("TextTotalKeySave", card->transform(), {0.0f, 240.0f});
+    // The box's own way to earn keys: a watched advertisement pays them and the count refreshes.
+    auto* earn = box->AddComponent<ButtonViewAds>();
+    earn->target = box;
+    earn->offerMethod = "ButtonViewAdsClick";
+    Text* earnCaption = DialogFrame::BigButton("ButtonViewAds", card->transform(), "video", DialogFrame::kBottom,
+                                               {0.0f, 150.0f}, {260.0f, 72.0f}, P::blue, earn, "Click").caption;
+    DialogText::Set(earnCaption, AllLanguages::menuGetKeys);
     Text* apply = DialogFrame::BigButton("ButtonApply", card->transform(), "key", DialogFrame::kBottom, {-92.0f, 56.0f},
                                          {170.0f, 72.0f}, P::green, buyKeys, "ButtonApply").caption;
     Text* cancel = DialogFrame::BigButton("ButtonCancel", card->transform(), "close", DialogFrame::kBottom, {92.0f, 56.0f},

@@ -1,5 +1,7 @@
 #include "content/pages/AchievementPage.h"
 
+#include "ads/ButtonViewAds.h"
+#include "content/pages/CountingLabel.h"
 #include "content/pages/ListColumn.h"
 #include "content/ui/UiKit.h"
 #include "online/PageAchievement.h"
@@ -163,9 +165,18 @@ void BuildScoreCard(PageAchievement* page, Transform* r) {
     page->textHighScore->color = Palette::play;
     UiKit::Icon("IconCoin", c, "coin", kLeft, {60.0f, -50.0f}, {34.0f, 34.0f}, Palette::gold);
     page->textHighCoin = UiKit::Label("TextHighCoin", c, kLeft, {160.0f, -50.0f}, {180.0f, 40.0f}, 30, Text::Anchor::MiddleLeft);
+    CountingLabel::Attach(page->textHighScore.get());
+    CountingLabel::Attach(page->textHighCoin.get());
 
+    // The offer's advertisement: its end reaches the page's reward operation, while the page is shown.
+    auto* viewAds = page->gameObject()->AddComponent<ButtonViewAds>();
+    viewAds->target = page->gameObject();
+    viewAds->offerMethod = "DoubleCoins";
+    Ref<ButtonViewAds> watch = viewAds;
     Button* offer = UiKit::IconButton("ButtonDoubleCoin", c, "coin", kRight, {-76.0f, 0.0f}, {132.0f, 132.0f},
-                                      Palette::ink, Call(page, &PageAchievement::DoubleCoins));
+                                      Palette::ink, [watch] {
+                                          if (watch) watch->Click();
+                                      });
     page->doubleCoin = offer;
     page->textDoubleCoin = Caption(offer);
     page->textNoteBonus = UiKit::Label("TextNoteBonus", r, kTop, {0.0f, -276.0f}, {440.0f, 26.0f}, 18);

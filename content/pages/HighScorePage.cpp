@@ -1,5 +1,6 @@
 #include "content/pages/HighScorePage.h"
 
+#include "content/pages/CountingLabel.h"
 #include "content/ui/UiKit.h"
 #include "online/PageHighScore.h"
 #include "platform/core/GameObject.h"
@@ -42,6 +43,7 @@ GameObject* BuildPageHighScore(Transform* parent) {
         UiKit::Label("TextTitleHighScore", banner->transform(), kCentre, {0.0f, 6.0f}, {380.0f, 48.0f}, 34);
     page->textTitleHighScore->color = Palette::gold;
     page->textHighScore = UiKit::Label("TextHighScore", banner->transform(), kBottom, {0.0f, 42.0f}, {380.0f, 64.0f}, 56);
+    CountingLabel::Attach(page->textHighScore.get());
 
     AddTapToContinue(root, page);
     GameObject* hint = UiKit::Panel("PanelTapToContinue", r, kBottom, {0.0f, 90.0f}, {320.0f, 60.0f}, Palette::shadow);

@@ -9,6 +9,7 @@
 #include "content/sounds/SoundBank.h"
 #include "content/ui/IconPainter.h"
 #include "content/ui/UiKit.h"
+#include "online/GetCountryPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ContentPath.h"
 #include "platform/core/Debug.h"
@@ -21,6 +22,7 @@
 #include "run/LoadDataGame.h"
 #include "run/RunEffectPanel.h"
 #include "state/AllLanguages.h"
+#include "state/GameSettings.h"
 
 namespace kv {
 namespace {
@@ -129,6 +131,8 @@ void LoadingScene::Build(const std::string& nextScene) {
     GameObject* loader = GameObject::Create("LoadController");
     loader->SetActive(false);
     loader->AddComponent<LoadDataGame>()->listResources = Resources(wait);
+    // After the progress load has bound the store to the device: the country every score post carries.
+    loader->AddComponent<GetCountryPlayer>()->geocodingAddress = GameSettings::GeocodingAddress();
     auto* controller = loader->AddComponent<LoadController>();
     controller->nameSceneLoad = nextScene;
     controller->poolTerrains = Pool("PoolTerrains");

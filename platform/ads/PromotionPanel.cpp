@@ -20,6 +20,13 @@ void PromotionPanel::Update() {
     ShowCountdown();
 }
 
+void PromotionPanel::OnDestroy() {
+    if (finished_) return;
+    finished_ = true;
+    AdShowDone done = std::move(onFinish);
+    if (done) done(AdFinish::Skipped);
+}
+
 void PromotionPanel::ButtonCloseClick() { Finish(secondsLeft <= 0.0f ? AdFinish::Completed : AdFinish::Skipped); }
 
 int PromotionPanel::ShownSeconds(float left) { return left <= 0.0f ? 0 : static_cast<int>(std::ceil(left)); }

@@ -18,6 +18,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // A panel taken down with its scene ends as skipped, so the unit is loaded again.
+    void OnDestroy() override;
     void ButtonCloseClick();
 
     // Seconds shown on the countdown: whole seconds, rounded up.

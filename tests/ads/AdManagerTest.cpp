@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "ads/AdNetworkController.h"
+#include "ads/AdsEd.h"
 #include "platform/ads/AdManager.h"
 #include "platform/ads/PromotionNetwork.h"
 #include "platform/ads/PromotionPanel.h"
@@ -34,7 +36,7 @@ protected:
     static Button* CloseButton() { return Button::FindClickable("ButtonCloseAd"); }
 
     Engine engine;
-    PromotionNetwork network{PromotionSettings{3.0f, 5.0f, false}};
+    PromotionNetwork network{PromotionSettings{3.0f, 5.0f}};
 };
 
 TEST_F(AdManagerTest, NothingIsAvailableWithoutAnInitializedNetwork) {
@@ -79,31 +81,60 @@ TEST_F(AdManagerTest, ClosingEarlyIsASkip) {
     EXPECT_EQ(interEarned, 0);
 }
 
+TEST_F(AdManagerTest, APanelTakenDownWithItsSceneIsASkipAndTheUnitComesBack) {
+    std::optional<bool> earned;
+    AdManager::ShowRewarded([&](bool e) { earned = e; });
+    engine.Frame(kFrame);
+    Destroy(GameObject::Find("PromotionPanel"));
+    engine.Frame(kFrame);
+    EXPECT_EQ(earned, false);
+    EXPECT_TRUE(AdManager::IsRewardedAvailable());
+}
+
 TEST_F(AdManagerTest, ShowingAUnitNotLoadedFails) {
     std::optional<AdFinish> finish;
     network.Show("unknown", [&](AdFinish f) { finish = f; });
     EXPECT_EQ(finish, AdFinish::Failed);
 }
 
-TEST_F(AdManagerTest, ConsentDecidesWhetherPromotionsChange) {
-    struct Case {
-        bool consent;
-        std::vector<std::string> titles;
-    };
-    for (const Case& c : {Case{false, {"NEW HEROES", "NEW HEROES"}}, Case{true, {"NEW HEROES", "HOVERBOARDS"}}}) {
-        PromotionNetwork n{PromotionSettings{1.0f, 1.0f, c.consent}};
-        n.Initialize("desktop", false, nullptr);
-        std::vector<std::string> titles;
-        for (int i = 0; i < 2; ++i) {
-            n.Load("u", AdFormat::Interstitial, nullptr);
-            n.Show("u", nullptr);
-            engine.Frame(kFrame);
-            GameObject* panel = GameObject::Find("PromotionPanel");
-            titles.push_back(panel->transform()->FindDeep("Title")->gameObject()->GetComponent<Text>()->text);
-            RunSeconds(1.2f);
-        }
-        EXPECT_EQ(titles, c.titles) << "consent " << c.consent;
+TEST_F(AdManagerTest, PromotionsComeInTurnWithTheirOwnTexts) {
+    PromotionNetwork n{PromotionSettings{1.0f, 1.0f}};
+    n.Initialize("desktop", false, nullptr);
+    n.SetSource(3, [](int index, AdFormat format) {
+        Promotion p;
+        p.title = "feature " + std::to_string(index);
+        p.note = format == AdFormat::Rewarded ? "reward" : "promotion";
+        return p;
+    });
+    std::vector<std::string> shown;
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Rewarded}) {
+        n.Load("u", format, nullptr);
+        n.Show("u", nullptr);
+        engine.Frame(kFrame);
+        Transform* panel = GameObject::Find("PromotionPanel")->transform();
+        shown.push_back(panel->FindDeep("Title")->gameObject()->GetComponent<Text>()->text + " / " +
+                        panel->FindDeep("Note")->gameObject()->GetComponent<Text>()->text);
+        RunSeconds(1.2f);
     }
+    EXPECT_EQ(shown, (std::vector<std::string>{"feature 0 / promotion", "feature 1 / reward", "feature 2 / promotion",
+                                               "feature 0 / reward"}));
+}
+
+TEST_F(AdManagerTest, AnInterstitialIsReadyOnlyAfterItsInterval) {
+    PromotionSettings settings;
+    settings.interstitialIntervalSeconds = 10.0f;
+    PromotionNetwork n{settings};
+    n.Initialize("desktop", false, nullptr);
+    n.Load("i", AdFormat::Interstitial, nullptr);
+    n.Load("r", AdFormat::Rewarded, nullptr);
+    EXPECT_TRUE(n.IsReady("r")) << "a rewarded unit has no interval";
+    EXPECT_FALSE(n.IsReady("i"));
+    std::optional<AdFinish> finish;
+    n.Show("i", [&](AdFinish f) { finish = f; });
+    EXPECT_EQ(finish, AdFinish::Failed) << "not shown before it is ready";
+    Time::timeScale = 0.0f;  // the wall clock counts, as under a paused game
+    RunSeconds(10.1f);
+    EXPECT_TRUE(n.IsReady("i"));
 }
 
 TEST_F(AdManagerTest, TheNetworkControllerSetsThePrivacyModeOnceInitialized) {
@@ -112,20 +143,21 @@ TEST_F(AdManagerTest, TheNetworkControllerSetsThePrivacyModeOnceInitialized) {
     GameObject* go = GameObject::Create("AdNetwork");
     go->SetActive(false);
     auto* controller = go->AddComponent<AdNetworkController>();
-    controller->_androidGameId = "game-1";
-    controller->interstitial = "i";
-    controller->rewarded = "r";
-    controller->banner = "b";
     go->SetActive(true);
+    // The build's identifiers come from the advertising asset.
+    ASSERT_NE(AdsEd::Instance(), nullptr);
+    EXPECT_EQ(controller->_gameId, AdsEd::Instance()->gameId);
+    const std::string r = controller->rewarded;
+    EXPECT_EQ(r, AdsEd::Instance()->networkRewarded);
     EXPECT_EQ(AdNetworkController::Instance(), controller);
     EXPECT_TRUE(second.IsInitialized());
     EXPECT_EQ(second.MetaData("privacy", "mode"), "mixed");
     controller->LoadAd();
-    EXPECT_TRUE(second.IsReady("r"));
+    EXPECT_TRUE(second.IsReady(r));
     controller->ShowRewarded();
-    EXPECT_FALSE(second.IsReady("r"));
+    EXPECT_FALSE(second.IsReady(r));
     RunSeconds(5.5f);
-    EXPECT_TRUE(second.IsReady("r")) << "loaded again after a completed showing";
+    EXPECT_TRUE(second.IsReady(r)) << "loaded again after a completed showing";
     controller->ShowBanner();
     EXPECT_TRUE(second.bannerShown());
     controller->HideBanner();
@@ -133,6 +165,10 @@ TEST_F(AdManagerTest, TheNetworkControllerSetsThePrivacyModeOnceInitialized) {
 }
 
 TEST_F(AdManagerTest, AFailedInitializationIsLoggedOnly) {
+    // A build without the advertising asset has no game identifier.
+    const std::string empty = ::testing::TempDir() + "/no-ad-asset";
+    setenv("KARVOLIN_CONTENT_DIR", empty.c_str(), 1);
+    AdsEd::Reload();
     PromotionNetwork second;
     AdNetworkController::network = &second;
     Debug::ClearLines();
@@ -141,6 +177,8 @@ TEST_F(AdManagerTest, AFailedInitializationIsLoggedOnly) {
     EXPECT_EQ(second.MetaData("privacy", "mode"), "");
     ASSERT_FALSE(Debug::Lines().empty());
     EXPECT_EQ(Debug::Lines().back(), "Ad network initialization failed: no game identifier");
+    unsetenv("KARVOLIN_CONTENT_DIR");
+    AdsEd::Reload();
 }
 
 }  // namespace

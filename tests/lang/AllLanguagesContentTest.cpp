@@ -31,9 +31,9 @@ TEST_F(ShippedTables, LanguagesAreTheElevenInTheirFixedOrder) {
 
 TEST_F(ShippedTables, EveryTableHasANonEmptyTextPerLanguage) {
     const auto& tables = AllLanguages::TextTables();
-    ASSERT_EQ(tables.size(), 122u);
+    ASSERT_EQ(tables.size(), 140u);
     EXPECT_EQ(tables.front().name, "menuWaitMoment");
-    EXPECT_EQ(tables.back().name, "notifiContent");
+    EXPECT_EQ(tables.back().name, "promoTournamentBody");
     std::set<std::string_view> names;
     for (const auto& table : tables) {
         EXPECT_TRUE(names.insert(table.name).second) << table.name;
@@ -131,7 +131,7 @@ bool SameAsEnglishIsRight(std::string_view table, const std::string& code) {
         {"otherNameItemBonus", "FR"}, {"otherNameItemBonus", "DE"}, {"otherNameItemBonus", "ES"},
         {"otherNameItemBonus", "PT"},
     };
-    return table == "notifiTitle" || allowed.count({table, code}) > 0;
+    return table == "notifiTitle" || table == "menuGameName" || allowed.count({table, code}) > 0;
 }
 
 void ExpectTranslated(std::string_view table, const std::vector<std::string>& texts) {

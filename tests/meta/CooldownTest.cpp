@@ -49,7 +49,7 @@ protected:
     }
     Button* CloseAdButton() { return Button::FindClickable("ButtonCloseAd"); }
 
-    PromotionNetwork network{PromotionSettings{3.0f, 5.0f, false}};
+    PromotionNetwork network{PromotionSettings{3.0f, 5.0f}};
     CooldownKey* box = nullptr;
 };
 
