@@ -15,6 +15,16 @@ public:
     static const std::array<std::string, kAlphabetSize> banKyTu;
 
     static void SaveData(const std::string& varName, const std::string& data, bool MaHoa);
+
+    // Values saved while a Batch lives reach the file together, in one flush when the last Batch
+    // ends: the store's file is replaced atomically, so a kill leaves all of them or none.
+    class Batch {
+    public:
+        Batch() { ++batchDepth_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
     static std::string LoadData(const std::string& varName, bool MaHoa);
     static void DeleteVar(const std::string& varName);
     static void DeleteAllVar();
@@ -32,6 +42,8 @@ public:
 
 private:
     static int IndexOf(char c);
+    static void Flush();
+    static inline int batchDepth_ = 0;
 };
 
 }  // namespace kv

@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/BlobShadow.h"
 #include "run/HeroController.h"
+#include "run/ListCharacterUse.h"
 #include "run/ShadowFixed.h"
 #include "run/SkisController.h"
 #include "state/ItemAddHero.h"
@@ -145,12 +146,13 @@ void HeroCatalog::Register() {
     GameObject* shadow = Child("FakeShadow", catalog->transform(), {0, 0, 0});
     shadow->AddComponent<BlobShadow>()->size = 1.1f;
 
-    Modules::listHeroUse.clear();
-    Modules::listSkisUse.clear();
+    auto* lists = catalog->AddComponent<ListCharacterUse>();
     int index = 0;
-    for (const HeroEntry& e : Heroes()) Modules::listHeroUse.emplace_back(BuildHero(e, index++, catalog->transform(), shadow));
+    for (const HeroEntry& e : Heroes()) lists->listHeroUse.emplace_back(BuildHero(e, index++, catalog->transform(), shadow));
     index = 0;
-    for (const BoardEntry& e : Boards()) Modules::listSkisUse.emplace_back(BuildBoard(e, index++, catalog->transform()));
+    for (const BoardEntry& e : Boards()) lists->listSkisUse.emplace_back(BuildBoard(e, index++, catalog->transform()));
+    // The root stays inactive, so it hands its lists over now rather than when it would start.
+    lists->HandLists();
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "content/dialogs/RateDialog.h"
 #include "content/dialogs/SaveMeDialog.h"
 #include "content/dialogs/SettingsDialog.h"
+#include "content/pages/HeroPage.h"
 #include "content/pages/HighScorePage.h"
 #include "content/scenes/LanguageListBox.h"
 #include "content/scenes/MainGameWorld.h"
@@ -268,7 +269,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
 }
 
 void MainGameScene::BuildPages(PageMainGame* page, Transform* parent) {
-    page->containHeroConstruct = PageRoot("ContainHeroConstruct", "HERO", parent, page);
+    page->containHeroConstruct = BuildPageHeroConstruct(parent, page);
     page->containAchievement = BuildPageAchievement(parent, page);
     page->containShopItem = PageRoot("ContainShopItem", "SHOP", parent, page);
     page->containHighScore = BuildPageHighScore(parent);
