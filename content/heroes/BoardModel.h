@@ -8,7 +8,7 @@ class Transform;
 
 // How one hoverboard looks.
 struct BoardLook {
-    enum class Shape { Classic, Wide, Arrow, Twin, Finned };
+    enum class Shape { Classic, Wide, Arrow, Twin, Finned, Swallow, Disc, Long, Wing, Jet };
     Shape shape = Shape::Classic;
     Color deck, stripe, glow;
 };
