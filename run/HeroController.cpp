@@ -422,7 +422,7 @@ nlohmann::json HeroController::DumpHero() const {
         {"idHero", idHero},
         {"codeBody", codeBody},
         {"idSkis", skis ? skis->IdSkis() : ""},
-        {"instance", gameObject()->id().index},
+        {"instance", std::to_string(gameObject()->id().index) + ":" + std::to_string(gameObject()->id().generation)},
     };
 }
 
