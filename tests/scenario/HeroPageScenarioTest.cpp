@@ -85,7 +85,8 @@ protected:
 
 TEST_F(HeroPageScenario, TheDefaultStatePreviewsHeroAndBoard001AsSelected) {
     Play("open", std::string(kReady) +
-                     "tap ButtonHero\nwait 0.5\ndump hero.json\ntap TabSkis\nwait 0.5\ndump skis.json\n");
+                     "tap ButtonHero\nwait 0.5\ndump hero.json\ntap TabSkis\nwait 0.5\ndump skis.json\n"
+                     "back\nwait 0.2\ndump home.json\ntap ButtonHero\nwait 0.3\ntap ButtonRank\nwait 0.3\ndump rank.json\n");
     const nlohmann::json hero = Dump("hero"), skis = Dump("skis");
     ASSERT_TRUE(hero.is_object() && skis.is_object());
     EXPECT_EQ(hero["ui"]["pages"], nlohmann::json::array({"ContainHeroConstruct"}));
@@ -93,6 +94,11 @@ TEST_F(HeroPageScenario, TheDefaultStatePreviewsHeroAndBoard001AsSelected) {
     for (const char* entry : {"Hero001", "Hero002", "Hero007"}) EXPECT_NE(Label(hero, entry), "<no button " + std::string(entry) + ">");
     EXPECT_EQ(Label(skis, "ButtonCoinSkis"), "SELECTED");
     EXPECT_NE(Label(skis, "Skis010"), "<no button Skis010>");
+    // The back key goes home; the rank button opens the score page.
+    const nlohmann::json home = Dump("home"), rank = Dump("rank");
+    EXPECT_EQ(Label(home, "ButtonHero"), "HERO") << home["ui"]["pages"];
+    EXPECT_EQ(Label(home, "ButtonCoinHero"), "<no button ButtonCoinHero>");
+    EXPECT_EQ(rank["ui"]["pages"], nlohmann::json::array({"ContainAchievement"}));
 }
 
 TEST_F(HeroPageScenario, BuyingWithExactlyEnoughCoinsLeavesNoneAndTheNextRunUsesTheHero) {
