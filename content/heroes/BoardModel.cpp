@@ -110,10 +110,16 @@ std::vector<Part> Deck(const BoardLook& l) {
 
 }  // namespace
 
+std::shared_ptr<Mesh> BoardModel::DeckMesh(const BoardLook& l, const Matrix4& placed) {
+    std::vector<Part> parts = Deck(l);
+    for (Part& part : parts) part.transform = placed * part.transform;
+    return MeshBuilder::Merge(parts);
+}
+
 GameObject* BoardModel::Build(const BoardLook& l, Transform* parent) {
     GameObject* board = GameObject::Create("Board", parent);
     board->SetLayer(Layers::Hero);
-    board->AddComponent<MeshRenderer>(MeshBuilder::Merge(Deck(l)), Material::Create(Color(1.0f)));
+    board->AddComponent<MeshRenderer>(DeckMesh(l), Material::Create(Color(1.0f)));
     GameObject* glow = GameObject::Create("Glow", board->transform());
     glow->SetLayer(Layers::Hero);
     glow->transform()->SetLocalPosition({0, -0.15f, 0});

@@ -14,6 +14,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Material.h"
 #include "run/HeroController.h"
 #include "run/ListCharacterUse.h"
 #include "run/ShadowFixed.h"
@@ -150,6 +151,13 @@ GameObject* BuildBoard(const BoardEntry& e, int index, Transform* catalog) {
 }
 
 }  // namespace
+
+std::vector<SetupMeshHoverboard> HeroCatalog::BoardSkins(const Matrix4& placed) {
+    std::vector<SetupMeshHoverboard> skins;
+    const auto white = Material::Create(Color(1.0f));
+    for (const BoardEntry& e : Boards()) skins.push_back({e.id, BoardModel::DeckMesh(e.look, placed), white});
+    return skins;
+}
 
 void HeroCatalog::Register() {
     if (!Modules::listHeroUse.empty() && Modules::listHeroUse.front()) return;  // built once per process

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/heroes/HeroCatalog.h"
+#include "content/items/PickupModels.h"
 #include "content/scenes/MainGameScene.h"
 #include "meta/ButtonStatus.h"
 #include "meta/ChangeImageClick.h"
@@ -280,6 +281,22 @@ TEST_F(CatalogPartsTest, TheBoardSkinFollowsTheBoardInUseWheneverItShows) {
     skin->SetActive(true);  // the first record with the code
     EXPECT_EQ(renderer->mesh, wide);
     EXPECT_EQ(renderer->material, wideLook);
+}
+
+TEST_F(CatalogPartsTest, TheHoverboardPickupWearsTheBoardInUse) {
+    const auto skins = HeroCatalog::BoardSkins(Matrix4(1.0f));
+    ASSERT_EQ(skins.size(), 10u);
+    for (const char* code : {"001", "010"}) {
+        Modules::codeSkisUse = code;
+        GameObject* holder = GameObject::Create("Pickup");
+        holder->SetActive(false);
+        GameObject* model = PickupModels::Build(TypeItems::hoverboard, holder->transform());
+        holder->SetActive(true);
+        const auto& mesh = model->GetComponent<MeshRenderer>()->mesh;
+        const auto& board = std::string(code) == "001" ? skins.front() : skins.back();
+        EXPECT_EQ(mesh->vertices().size(), board.mesh->vertices().size()) << code;
+    }
+    EXPECT_NE(skins.front().mesh->vertices().size(), skins.back().mesh->vertices().size()) << "shapes differ";
 }
 
 TEST_F(CatalogPartsTest, CodesInUseFallBackTo001OrTheFirstTemplateWhenThereIsNone) {
