@@ -446,7 +446,9 @@ void PageConstructHero::ResetValueOriginSkis() {
 
 // --- Leaving ------------------------------------------------------------------------------------
 
-void PageConstructHero::Update() {
+// After every Update of the frame, so the main page still sees this page up and leaves the key
+// press alone.
+void PageConstructHero::LateUpdate() {
     if (Input::backPressed()) ButtonGoHomeClick();
 }
 

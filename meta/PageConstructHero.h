@@ -44,7 +44,7 @@ public:
     // The main page that play and home return to.
     Ref<PageMainGame> pageMainGame;
 
-    void Update() override;
+    void LateUpdate() override;
     void FixedUpdate() override;
 
     void CallStart();

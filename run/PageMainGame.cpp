@@ -370,7 +370,8 @@ void PageMainGame::Update() {
     const bool noDialog = CheckNoMessageShow();
     if (noDialog && Input::backPressed()) {
         if (Modules::statusGame == StatusGame::play) ButtonPauseGameClick();
-        else if (Modules::statusGame == StatusGame::menu) ButtonSettingClick();
+        // Over another page the key belongs to that page.
+        else if (Modules::statusGame == StatusGame::menu && Shown(containMainGame)) ButtonSettingClick();
     }
     if (!noDialog) return;
     if (mesAniStart) StepStartSequence();

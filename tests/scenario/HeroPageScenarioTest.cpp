@@ -98,6 +98,7 @@ TEST_F(HeroPageScenario, TheDefaultStatePreviewsHeroAndBoard001AsSelected) {
     const nlohmann::json home = Dump("home"), rank = Dump("rank");
     EXPECT_EQ(Label(home, "ButtonHero"), "HERO") << home["ui"]["pages"];
     EXPECT_EQ(Label(home, "ButtonCoinHero"), "<no button ButtonCoinHero>");
+    EXPECT_TRUE(home["ui"]["dialogs"].empty()) << "the same key press opens nothing on the menu: " << home["ui"]["dialogs"];
     EXPECT_EQ(rank["ui"]["pages"], nlohmann::json::array({"ContainAchievement"}));
 }
 
