@@ -13,6 +13,8 @@
 #include "meta/ChangeImageClick.h"
 #include "meta/ChangeMeshHoverboard.h"
 #include "meta/PageConstructHero.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/ContentPath.h"
 #include "platform/core/Layers.h"
 #include "platform/render/MeshBuilder.h"
@@ -202,6 +204,8 @@ TEST_F(HeroConstructPageTest, BrowsingDuringAnErrorSetsTheTextTheErrorGivesBack)
     EXPECT_EQ(page->textValueHero->color, page->colorError);
     Tap("Hero005");  // browsing goes on; the button stays blocked
     EXPECT_EQ(page->valueOriginButBuyHero, "12000");
+    ASSERT_TRUE(page->audioPlayer->clip);
+    EXPECT_EQ(page->audioPlayer->clip->name(), "HeroVoice005") << "each hero is heard as it is previewed";
     Tap("ButtonCoinHero");
     EXPECT_EQ(Modules::totalCoin, 100);
     RunSeconds(1.05f);
