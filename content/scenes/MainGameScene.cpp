@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
+#include "meta/ButtonStatus.h"
 #include "meta/MessagePauseGame.h"
 #include "meta/MessageSetting.h"
 #include "run/ButtonItemBuy.h"
@@ -230,6 +231,14 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     Button* pause = UiKit::IconButton("ButtonPause", r, "pause", kTopLeft, {40.0f, -44.0f}, {60.0f, 60.0f},
                                       Palette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
     Caption(pause)->gameObject()->SetActive(false);
+    // Greyed out while an online race runs: the page calls "Disable" and "Enable" on it.
+    auto* pauseLook = pause->gameObject()->AddComponent<ButtonStatus>();
+    pauseLook->myBackground = pause->gameObject()->GetComponent<Image>();
+    pauseLook->myIcon = pause->gameObject()->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
+    pauseLook->enableColorBackground = Palette::shadow;
+    pauseLook->disableColorBackground = Rgba(60, 64, 78, 150);
+    pauseLook->enableColorText = Palette::ink;
+    pauseLook->disableColorText = Rgba(150, 150, 160, 200);
     page->buttonPause = pause->gameObject();
 
     page->containButtonBuy = UiKit::Node("ContainButtonBuy", r, kBottomRight, {-60.0f, 120.0f}, {100.0f, 100.0f});

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "run/HeroController.h"
 #include "run/ListCharacterUse.h"
+#include "run/NamedCall.h"
 #include "run/RotateZModels.h"
 #include "run/SkisController.h"
 #include "state/AllLanguages.h"
@@ -228,6 +229,18 @@ TEST_F(HeroConstructPageTest, RankOpensTheScorePageAndHomeRebuildsOnlyAfterAChan
     Tap("ButtonGoHome");
     EXPECT_TRUE(Modules::containMainGame->activeSelf());
     EXPECT_EQ(Modules::mainCharacter->id(), menuHero) << "nothing changed: no rebuild";
+}
+
+TEST_F(HeroConstructPageTest, TheRunPausesButtonGreysOutThroughItsButtonStatus) {
+    GameObject* pause = Modules::containMainGame->transform()->FindDeep("ButtonPause")->gameObject();
+    auto* look = pause->GetComponent<ButtonStatus>();
+    ASSERT_TRUE(look);
+    NamedCall::On(pause, "Disable");
+    EXPECT_FALSE(pause->GetComponent<Button>()->interactable);
+    EXPECT_EQ(pause->GetComponent<Image>()->color, look->disableColorBackground);
+    NamedCall::On(pause, "Enable");
+    EXPECT_TRUE(pause->GetComponent<Button>()->interactable);
+    EXPECT_EQ(look->myIcon->color, look->enableColorText);
 }
 
 struct StatusCase {
