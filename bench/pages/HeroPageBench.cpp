@@ -2,7 +2,8 @@
 // seven entries appear one per physics step, then the board tab builds its ten. Reported per
 // opening: the worst and the mean frame (wall time of one engine frame, the tab click included in
 // the frame that follows it) while a list is being built. Argument 0 runs headless (game thread
-// only), 1 in a 480 x 800 window with the renderer (skipped without a display).
+// only), 1 in a 480 x 800 window with the renderer (skipped without a display). For comparison,
+// "shown_*" are the frames of the same page standing with both lists built.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,8 +65,16 @@ void BM_HeroPageListBuild(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i) frame();  // warm-up: the menu, uploads, shader compiles
 
-    Frames building;
+    Frames building, shown;
     int opened = 0;
+    const auto timed = [&](Frames& into) {
+        const Clock::time_point begin = Clock::now();
+        frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        into.worst = std::max(into.worst, ms);
+        into.total += ms;
+        ++into.count;
+    };
     for (auto _ : state) {
         // One opening: the hero tab's list, then the board tab's, then home.
         for (const char* tab : {"ButtonHero", "TabSkis"}) {
@@ -82,12 +91,15 @@ void BM_HeroPageListBuild(benchmark::State& state) {
                 first = false;
             }
         }
+        for (int i = 0; i < 10; ++i) timed(shown);
         kv::Button::FindClickable("ButtonGoHome")->Click();
         frame();
         ++opened;
     }
     state.counters["worst_frame_ms"] = building.worst;
     state.counters["mean_frame_ms"] = building.count ? building.total / building.count : 0.0;
+    state.counters["shown_worst_frame_ms"] = shown.worst;
+    state.counters["shown_mean_frame_ms"] = shown.count ? shown.total / shown.count : 0.0;
     state.counters["building_frames_per_opening"] = opened ? static_cast<double>(building.count) / opened : 0.0;
     engine.DestroyAll();
 }
