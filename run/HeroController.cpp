@@ -17,6 +17,7 @@
 #include "run/CameraController.h"
 #include "run/GroundHooks.h"
 #include "run/NamedCall.h"
+#include "run/SkisIdentity.h"
 #include "run/PageMainGame.h"
 #include "run/ShadowFixed.h"
 #include "state/Modules.h"
@@ -407,6 +408,7 @@ void HeroController::MoveTowardsPoint(const Vector3& target, float maxStep) {
 
 nlohmann::json HeroController::DumpHero() const {
     const Vector3 p = transform()->position();
+    const auto* skis = mySkis ? mySkis->GetComponent<SkisIdentity>() : nullptr;
     return {
         {"position", {p.x, p.y, p.z}},
         {"statusHero", ToString(statusHero)},
@@ -417,6 +419,10 @@ nlohmann::json HeroController::DumpHero() const {
         {"mesAniRunNow", ToString(mesAniRunNow)},
         {"typeAniRun", ToString(typeAniRun)},
         {"addMoreMove", addMoreMove},
+        {"idHero", idHero},
+        {"codeBody", codeBody},
+        {"idSkis", skis ? skis->IdSkis() : ""},
+        {"instance", std::to_string(gameObject()->id().index) + ":" + std::to_string(gameObject()->id().generation)},
     };
 }
 

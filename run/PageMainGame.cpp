@@ -14,6 +14,7 @@
 #include "run/CameraCommands.h"
 #include "run/ChaserCommands.h"
 #include "run/HeroCommands.h"
+#include "run/ListCharacterUse.h"
 #include "run/NamedCall.h"
 #include "run/SkisIdentity.h"
 #include "run/SwipeRules.h"
@@ -226,6 +227,7 @@ void PageMainGame::PlaceHero() {
         Destroy(Modules::mainCharacter.get());
     }
     Modules::mainCharacter = nullptr;
+    ListCharacterUse::CheckCodesInUse();
     for (const Ref<GameObject>& hero : Modules::listHeroUse) {
         auto* commands = hero ? hero->GetComponent<HeroCommands>() : nullptr;
         if (!commands || commands->IdHero() != Modules::codeHeroUse) continue;

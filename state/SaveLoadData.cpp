@@ -29,7 +29,11 @@ void SaveLoadData::SaveData(const std::string& varName, const std::string& data,
     PreferenceStore& store = PreferenceStore::Shared();
     store.SetString(varName, data);
     if (MaHoa) store.SetString(varName + kTwinSuffix, MaHoaVigenere(data, khoaBiMat));
-    store.Flush();
+    Flush();
+}
+
+void SaveLoadData::Flush() {
+    PreferenceStore::Shared().Flush();
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
@@ -45,7 +49,7 @@ void SaveLoadData::DeleteVar(const std::string& varName) {
     PreferenceStore& store = PreferenceStore::Shared();
     store.DeleteKey(varName);
     store.DeleteKey(varName + kTwinSuffix);
-    store.Flush();
+    Flush();
 }
 
 void SaveLoadData::DeleteAllVar() {

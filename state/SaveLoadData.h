@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/PreferenceStore.h"
+
 namespace kv {
 
 // Saved values with a scrambled twin: the plain value under its key and a Vigenère-style shift of
@@ -15,6 +17,10 @@ public:
     static const std::array<std::string, kAlphabetSize> banKyTu;
 
     static void SaveData(const std::string& varName, const std::string& data, bool MaHoa);
+
+    // Values saved while a Batch lives reach the file together, in one flush when the last Batch
+    // ends: the store's file is replaced atomically, so a kill leaves all of them or none.
+    using Batch = PreferenceStore::Batch;
     static std::string LoadData(const std::string& varName, bool MaHoa);
     static void DeleteVar(const std::string& varName);
     static void DeleteAllVar();
@@ -32,6 +38,7 @@ public:
 
 private:
     static int IndexOf(char c);
+    static void Flush();
 };
 
 }  // namespace kv

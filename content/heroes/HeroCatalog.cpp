@@ -1,18 +1,22 @@
 #include "content/heroes/HeroCatalog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/heroes/BoardModel.h"
 #include "content/heroes/HeroClips.h"
 #include "content/heroes/HeroModel.h"
+#include "content/heroes/SaleBadge.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Material.h"
 #include "run/HeroController.h"
+#include "run/ListCharacterUse.h"
 #include "run/ShadowFixed.h"
 #include "run/SkisController.h"
 #include "state/ItemAddHero.h"
@@ -38,15 +42,24 @@ struct BoardEntry {
     BoardLook look;
 };
 
+// Prices against what a run pays (a few hundred coins) and the shop's upgrades (500 to 256000):
+// the first new hero or board takes a handful of runs, the dearest about as long as the upper
+// upgrade levels. The ones on sale carry the badge; their price already has the discount.
+bool OnSale(const char* kind, const std::string& id) {
+    static const std::vector<std::string> heroes = {"003", "006"}, boards = {"004", "007", "010"};
+    const auto& list = std::string(kind) == "hero" ? heroes : boards;
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
 // In page order; the first of each list is owned from the start.
 const std::vector<HeroEntry>& Heroes() {
     static const std::vector<HeroEntry> heroes = {
         {"001", "N01", 0, {Rgba(241, 194, 160), Rgba(220, 50, 47), Rgba(40, 70, 140), Rgba(250, 250, 250), Rgba(30, 30, 35), Rgba(255, 200, 40), Head::Cap, 1.0f, 1.0f}},
-        {"002", "N02", 8000, {Rgba(250, 210, 180), Rgba(140, 70, 200), Rgba(30, 170, 170), Rgba(255, 120, 170), Rgba(120, 60, 30), Rgba(255, 230, 90), Head::Ponytail, 0.9f, 0.96f}},
-        {"003", "N03", 12000, {Rgba(200, 150, 110), Rgba(255, 140, 20), Rgba(60, 150, 70), Rgba(40, 40, 50), Rgba(250, 220, 90), Rgba(30, 30, 30), Head::Spiky, 1.0f, 1.0f}},
-        {"004", "N04", 15000, {Rgba(140, 90, 60), Rgba(250, 205, 40), Rgba(45, 45, 60), Rgba(230, 60, 90), Rgba(25, 20, 20), Rgba(40, 200, 230), Head::Puff, 0.92f, 1.0f}},
-        {"005", "N05", 30000, {Rgba(170, 180, 195), Rgba(90, 100, 120), Rgba(70, 80, 95), Rgba(40, 45, 55), Rgba(60, 60, 70), Rgba(60, 240, 255), Head::Robot, 1.1f, 1.02f}},
-        {"006", "N06", 25000, {Rgba(120, 220, 90), Rgba(90, 40, 160), Rgba(60, 30, 120), Rgba(255, 200, 0), Rgba(90, 190, 70), Rgba(255, 80, 200), Head::Alien, 0.9f, 0.92f}},
+        {"002", "N02", 4000, {Rgba(250, 210, 180), Rgba(140, 70, 200), Rgba(30, 170, 170), Rgba(255, 120, 170), Rgba(120, 60, 30), Rgba(255, 230, 90), Head::Ponytail, 0.9f, 0.96f}},
+        {"003", "N03", 6000, {Rgba(200, 150, 110), Rgba(255, 140, 20), Rgba(60, 150, 70), Rgba(40, 40, 50), Rgba(250, 220, 90), Rgba(30, 30, 30), Head::Spiky, 1.0f, 1.0f}},
+        {"004", "N04", 8000, {Rgba(140, 90, 60), Rgba(250, 205, 40), Rgba(45, 45, 60), Rgba(230, 60, 90), Rgba(25, 20, 20), Rgba(40, 200, 230), Head::Puff, 0.92f, 1.0f}},
+        {"005", "N05", 12000, {Rgba(170, 180, 195), Rgba(90, 100, 120), Rgba(70, 80, 95), Rgba(40, 45, 55), Rgba(60, 60, 70), Rgba(60, 240, 255), Head::Robot, 1.1f, 1.02f}},
+        {"006", "N06", 16000, {Rgba(120, 220, 90), Rgba(90, 40, 160), Rgba(60, 30, 120), Rgba(255, 200, 0), Rgba(90, 190, 70), Rgba(255, 80, 200), Head::Alien, 0.9f, 0.92f}},
         {"007", "N07", 20000, {Rgba(225, 170, 130), Rgba(120, 80, 45), Rgba(70, 60, 55), Rgba(90, 50, 30), Rgba(70, 40, 25), Rgba(30, 110, 60), Head::Beanie, 1.3f, 1.06f}},
     };
     return heroes;
@@ -55,15 +68,15 @@ const std::vector<HeroEntry>& Heroes() {
 const std::vector<BoardEntry>& Boards() {
     static const std::vector<BoardEntry> boards = {
         {"001", 0, {Shape::Classic, Rgba(230, 60, 50), Rgba(250, 250, 250), Rgba(255, 120, 60)}},
-        {"002", 5000, {Shape::Arrow, Rgba(40, 160, 230), Rgba(255, 215, 0), Rgba(80, 200, 255)}},
-        {"003", 8000, {Shape::Wide, Rgba(120, 220, 200), Rgba(40, 90, 160), Rgba(120, 255, 230)}},
-        {"004", 10000, {Shape::Arrow, Rgba(190, 20, 30), Rgba(40, 30, 30), Rgba(255, 60, 40)}},
-        {"005", 12000, {Shape::Twin, Rgba(200, 235, 250), Rgba(90, 160, 220), Rgba(170, 230, 255)}},
-        {"006", 14000, {Shape::Finned, Rgba(255, 170, 40), Rgba(30, 150, 110), Rgba(255, 210, 100)}},
-        {"007", 16000, {Shape::Wide, Rgba(60, 50, 140), Rgba(255, 240, 60), Rgba(255, 250, 120)}},
-        {"008", 18000, {Shape::Twin, Rgba(30, 30, 40), Rgba(255, 40, 200), Rgba(60, 255, 220)}},
-        {"009", 25000, {Shape::Finned, Rgba(250, 190, 40), Rgba(220, 80, 20), Rgba(255, 160, 40)}},
-        {"010", 30000, {Shape::Arrow, Rgba(35, 35, 45), Rgba(120, 60, 200), Rgba(150, 80, 255)}},
+        {"002", 1500, {Shape::Arrow, Rgba(40, 160, 230), Rgba(255, 215, 0), Rgba(80, 200, 255)}},
+        {"003", 2500, {Shape::Wide, Rgba(120, 220, 200), Rgba(40, 90, 160), Rgba(120, 255, 230)}},
+        {"004", 3500, {Shape::Long, Rgba(190, 20, 30), Rgba(40, 30, 30), Rgba(255, 60, 40)}},
+        {"005", 5000, {Shape::Twin, Rgba(200, 235, 250), Rgba(90, 160, 220), Rgba(170, 230, 255)}},
+        {"006", 6500, {Shape::Finned, Rgba(255, 170, 40), Rgba(30, 150, 110), Rgba(255, 210, 100)}},
+        {"007", 8000, {Shape::Disc, Rgba(60, 50, 140), Rgba(255, 240, 60), Rgba(255, 250, 120)}},
+        {"008", 10000, {Shape::Swallow, Rgba(30, 30, 40), Rgba(255, 40, 200), Rgba(60, 255, 220)}},
+        {"009", 13000, {Shape::Wing, Rgba(250, 190, 40), Rgba(220, 80, 20), Rgba(255, 160, 40)}},
+        {"010", 16000, {Shape::Jet, Rgba(35, 35, 45), Rgba(120, 60, 200), Rgba(150, 80, 255)}},
     };
     return boards;
 }
@@ -108,6 +121,7 @@ GameObject* BuildHero(const HeroEntry& e, int index, Transform* catalog, GameObj
     hero->codeBody = e.codeBody;
     hero->costHero = e.cost;
     hero->noteHero = index;
+    if (OnSale("hero", e.id)) hero->iconSale = SaleBadge::Get();
     hero->aniHero = animation;
     hero->myCollider = volume;
     hero->pointCheckRay = feet;
@@ -128,6 +142,7 @@ GameObject* BuildBoard(const BoardEntry& e, int index, Transform* catalog) {
     skis->idSkis = e.id;
     skis->costSkis = e.cost;
     skis->noteSkis = index;
+    if (OnSale("board", e.id)) skis->iconSale = SaleBadge::Get();
     // Every hero stands on its board at the model's root, so the board follows the body's sway.
     auto* fitting = root->AddComponent<ItemAddHero>();
     for (const HeroEntry& hero : Heroes())
@@ -137,6 +152,13 @@ GameObject* BuildBoard(const BoardEntry& e, int index, Transform* catalog) {
 
 }  // namespace
 
+std::vector<SetupMeshHoverboard> HeroCatalog::BoardSkins(const Matrix4& placed) {
+    std::vector<SetupMeshHoverboard> skins;
+    const auto white = Material::Create(Color(1.0f));
+    for (const BoardEntry& e : Boards()) skins.push_back({e.id, BoardModel::DeckMesh(e.look, placed), white});
+    return skins;
+}
+
 void HeroCatalog::Register() {
     if (!Modules::listHeroUse.empty() && Modules::listHeroUse.front()) return;  // built once per process
     GameObject* catalog = GameObject::Create("ListCharacterUse");
@@ -145,12 +167,13 @@ void HeroCatalog::Register() {
     GameObject* shadow = Child("FakeShadow", catalog->transform(), {0, 0, 0});
     shadow->AddComponent<BlobShadow>()->size = 1.1f;
 
-    Modules::listHeroUse.clear();
-    Modules::listSkisUse.clear();
+    auto* lists = catalog->AddComponent<ListCharacterUse>();
     int index = 0;
-    for (const HeroEntry& e : Heroes()) Modules::listHeroUse.emplace_back(BuildHero(e, index++, catalog->transform(), shadow));
+    for (const HeroEntry& e : Heroes()) lists->listHeroUse.emplace_back(BuildHero(e, index++, catalog->transform(), shadow));
     index = 0;
-    for (const BoardEntry& e : Boards()) Modules::listSkisUse.emplace_back(BuildBoard(e, index++, catalog->transform()));
+    for (const BoardEntry& e : Boards()) lists->listSkisUse.emplace_back(BuildBoard(e, index++, catalog->transform()));
+    // The root stays inactive, so it hands its lists over now rather than when it would start.
+    lists->HandLists();
 }
 
 }  // namespace kv

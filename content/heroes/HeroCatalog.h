@@ -1,4 +1,8 @@
 #pragma once
+#include <vector>
+
+#include "meta/ChangeMeshHoverboard.h"
+#include "platform/core/Math.h"
 
 namespace kv {
 
@@ -7,6 +11,8 @@ namespace kv {
 class HeroCatalog {
 public:
     static void Register();
+    // Every board's body, placed by `placed`, for a model that stands for the board in use.
+    static std::vector<SetupMeshHoverboard> BoardSkins(const Matrix4& placed);
 };
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/heroes/HeroCatalog.h"
 #include "content/items/ItemParts.h"
 #include "platform/core/GameObject.h"
 #include "state/Modules.h"
@@ -183,6 +184,13 @@ GameObject* PickupModels::Build(TypeItems type, Transform* parent) {
     const Parts parts = PartsFor(type);
     if (parts.empty()) return nullptr;
     GameObject* model = ItemParts::Model("Model", parent, parts);
+    if (type == TypeItems::hoverboard) {
+        // The board on the track looks like the player's own board whenever it shows.
+        GameObject* skin = GameObject::Create("Skin", model->transform());
+        skin->SetActive(false);
+        skin->AddComponent<ChangeMeshHoverboard>()->listHoverboard = HeroCatalog::BoardSkins(At(Vector3(0.0f), {0, 0, 20}));
+        skin->SetActive(true);
+    }
     const Color halo = HaloFor(type);
     if (halo.a > 0.0f)
         ItemParts::Glow("Halo", model->transform(), {{MeshBuilder::Sphere(0.85f, 12, 8), At(Vector3(0.0f)), Color(1.0f)}}, halo);

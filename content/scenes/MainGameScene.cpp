@@ -8,6 +8,7 @@
 #include "content/dialogs/SaveMeDialog.h"
 #include "content/dialogs/SettingsDialog.h"
 #include "content/dialogs/ShareVideoDialog.h"
+#include "content/pages/HeroPage.h"
 #include "content/pages/HighScorePage.h"
 #include "content/pages/MysteryBoxPage.h"
 #include "content/pages/ShopPage.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
+#include "meta/ButtonStatus.h"
 #include "meta/MessagePauseGame.h"
 #include "meta/MessageSetting.h"
 #include "run/ButtonItemBuy.h"
@@ -273,6 +275,14 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     Button* pause = UiKit::IconButton("ButtonPause", r, "pause", kTopLeft, {40.0f, -44.0f}, {60.0f, 60.0f},
                                       Palette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
     Caption(pause)->gameObject()->SetActive(false);
+    // Greyed out while an online race runs: the page calls "Disable" and "Enable" on it.
+    auto* pauseLook = pause->gameObject()->AddComponent<ButtonStatus>();
+    pauseLook->myBackground = pause->gameObject()->GetComponent<Image>();
+    pauseLook->myIcon = pause->gameObject()->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
+    pauseLook->enableColorBackground = Palette::shadow;
+    pauseLook->disableColorBackground = Rgba(60, 64, 78, 150);
+    pauseLook->enableColorText = Palette::ink;
+    pauseLook->disableColorText = Rgba(150, 150, 160, 200);
     page->buttonPause = pause->gameObject();
     BuildRecordButtons(page, r);
 
@@ -313,7 +323,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
 }
 
 void MainGameScene::BuildPages(PageMainGame* page, Transform* parent) {
-    page->containHeroConstruct = PageRoot("ContainHeroConstruct", "HERO", parent, page);
+    page->containHeroConstruct = BuildPageHeroConstruct(parent, page);
     page->containAchievement = BuildPageAchievement(parent, page);
     page->containShopItem = BuildPageShopItems(parent, page);
     page->containHighScore = BuildPageHighScore(parent);

@@ -220,6 +220,12 @@ struct LabelRasterizer::Layout {
         int lineWidth = 0;
         for (size_t i = 0; i < g.size(); ++i) {
             if (g[i].c == '\n') {
+                // The last word before a line break must fit too.
+                const int lastWidth = RangeWidth(g, tokenStart, i);
+                if (wrapWidth > 0.0f && lineStart < tokenStart && lineWidth + lastWidth > wrapWidth) {
+                    AddLine(g, lineStart, tokenStart, paragraph);
+                    lineStart = tokenStart;
+                }
                 AddLine(g, lineStart, i, paragraph);
                 lineStart = tokenStart = i + 1;
                 lineWidth = 0;

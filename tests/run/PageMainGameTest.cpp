@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -96,13 +98,17 @@ TEST_F(PageMainGameTest, FirstFrameBuildsTheMenuStateWithHeroAndChaser) {
     EXPECT_EQ(Modules::containMainGame, page->containMainGame);
 }
 
-TEST_F(PageMainGameTest, HeroCodeWithoutTemplateLeavesThePageWithoutAHero) {
-    Modules::codeHeroUse = "999";
+TEST_F(PageMainGameTest, HeroCodeWithoutTemplateFallsBackToTheFirstHeroWithALogLine) {
+    Modules::codeHeroUse = "999";  // an older save or an edited file
     engine.Frame(kFrame);
-    EXPECT_FALSE(Modules::mainCharacter);
+    ASSERT_TRUE(Modules::mainCharacter);
+    EXPECT_EQ(Modules::codeHeroUse, "001");
+    const auto& lines = Debug::Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Hero code 999 is not in the catalogue: using 001"), lines.end());
     StartRun();
-    RunSeconds(2.0f);  // the start sequence still ends without a hero
+    RunSeconds(2.0f);
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_TRUE(Modules::mainCharacter);
 }
 
 TEST_F(PageMainGameTest, TapStartsTheSequenceAfterThePlayTransitionThenGoesLive) {

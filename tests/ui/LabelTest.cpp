@@ -94,7 +94,8 @@ TEST_P(LabelWrapping, BreaksToTheWidthAndNeverLosesInk) {
 INSTANTIATE_TEST_SUITE_P(Scripts, LabelWrapping,
                          ::testing::Values(WrapCase{"EN", "You can be the best! Hurry back and put your skills at test!", 3},
                                            WrapCase{"JP", "\xe3\x81\x82\xe3\x81\xaa\xe3\x81\x9f\xe3\x81\xaf\xe6\x9c\x80\xe9\xab\x98\xe3\x81\xae\xe3\x83\xa9\xe3\x83\xb3\xe3\x83\x8a\xe3\x83\xbc\xe3\x81\xab\xe3\x81\xaa\xe3\x82\x8c\xe3\x82\x8b\xef\xbc\x81", 2},
-                                           WrapCase{"EN", "Line one\nLine two", 2}),
+                                           WrapCase{"EN", "Line one\nLine two", 2},
+                                           WrapCase{"EN", "One two three fourfivesix\nAge: 18", 3}),
                          [](const auto& info) { return std::string(info.param.code) + std::to_string(info.index); });
 
 using TextLabelTest = UiFixture;
