@@ -8,6 +8,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/RegularFile.h"
 
 namespace kv {
 namespace {
@@ -24,14 +25,6 @@ bool IsInt(const nlohmann::json& v) {
     return v.is_number_unsigned() && v.get<unsigned long long>() <= std::numeric_limits<int>::max();
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *text = buffer.str();
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -40,10 +33,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path folder) : folder_(std::mo
 std::filesystem::path PreferenceStore::FilePath() const { return folder_.empty() ? folder_ : folder_ / kFileName; }
 
 void PreferenceStore::ReadFile() {
-    std::error_code ec;
-    if (!std::filesystem::exists(FilePath(), ec)) return;
-    std::string text;
-    if (!ReadWholeFile(FilePath(), &text)) return SetAsideCorrupt("it cannot be read");
+    std::string text, why;
+    const RegularFile::Outcome read = RegularFile::Read(FilePath(), kMaxFileBytes, &text, &why);
+    if (read == RegularFile::Outcome::Missing) return;
+    if (read == RegularFile::Outcome::Unusable) return SetAsideCorrupt(why);
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return SetAsideCorrupt("it is not a JSON object");
     for (const auto& [key, value] : root.items()) {
@@ -58,17 +51,11 @@ void PreferenceStore::ReadFile() {
 
 // A store that fails to parse is kept for inspection rather than overwritten by the next flush.
 void PreferenceStore::SetAsideCorrupt(const std::string& reason) {
-    std::filesystem::path aside;
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        aside = FilePath();
-        aside += ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(aside, ec)) break;
-    }
-    std::filesystem::rename(FilePath(), aside, ec);
-    if (ec)
+    std::string error;
+    const std::filesystem::path aside = RegularFile::SetAside(FilePath(), ".corrupt-", &error);
+    if (aside.empty())
         Debug::Log("Preference store " + FilePath().string() + " is unusable (" + reason +
-                   ") and could not be moved aside: " + ec.message());
+                   ") and could not be moved aside: " + error);
     else
         Debug::Log("Preference store " + FilePath().string() + " is unusable (" + reason + "); kept as " +
                    aside.string() + ", starting empty");

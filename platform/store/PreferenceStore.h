@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,11 +12,14 @@ namespace kv {
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    // A played-through store is a few KiB; anything near this is not one.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     // A store that lives in memory only; Flush reports that nothing was written.
     PreferenceStore() = default;
-    // Reads the store of a data folder. A missing file starts empty; an unreadable or corrupt one is
-    // moved aside as prefs.json.corrupt-<n> (logged) and the store starts empty.
+    // Reads the store of a data folder. A missing file starts empty; one that is not a regular file
+    // (a link, a FIFO, a device), is larger than kMaxFileBytes, unreadable or corrupt is moved aside
+    // as prefs.json.corrupt-<n> (logged) and the store starts empty.
     explicit PreferenceStore(std::filesystem::path folder);
 
     // A value of the other type reads as the default.
