@@ -9,6 +9,7 @@
 #include "platform/store/DeviceIdentifier.h"
 #include "platform/store/PreferenceStore.h"
 #include "state/AllLanguages.h"
+#include "state/SavedIdentity.h"
 #include "state/Modules.h"
 
 namespace kv {
@@ -32,14 +33,22 @@ bool StartupLoad::Run(const std::string& dataDir, std::string* error) {
     return true;
 }
 
+// A full or read-only disk is no reason to refuse play: the player gets the defaults and is told.
 bool StartupLoad::OpenDataFolder(const std::string& dataDir, std::string* error) {
-    const std::filesystem::path folder = DataFolder::Resolve(dataDir, error);
-    if (folder.empty()) return false;
+    std::string why;
+    const std::filesystem::path folder = DataFolder::Resolve(dataDir, &why);
+    if (folder.empty()) {
+        PreferenceStore::OpenShared({});
+        if (Device::UniqueIdentifier().empty()) Device::SetUniqueIdentifier(DeviceIdentifier::Generate());
+        Debug::Log(std::string(kNothingSaved) + ": " + why);
+        if (error) error->clear();
+        return true;
+    }
     PreferenceStore::OpenShared(folder);
-    if (!Device::UniqueIdentifier().empty()) return true;
-    std::string id = DeviceIdentifier::LoadOrCreate(folder, error);
-    if (id.empty()) return false;
-    Device::SetUniqueIdentifier(std::move(id));
+    const SavedIdentity::Settled settled =
+        SavedIdentity::Settle(folder, PreferenceStore::Shared(), Device::UniqueIdentifier());
+    Device::SetUniqueIdentifier(settled.id);
+    if (!settled.kept) Debug::Log(std::string(kNothingSaved) + ": " + settled.whyNotKept);
     return true;
 }
 

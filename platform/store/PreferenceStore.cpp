@@ -77,22 +77,41 @@ void PreferenceStore::SetString(const std::string& key, std::string value) { val
 void PreferenceStore::SetInt(const std::string& key, int value) { values_[key] = value; }
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void PreferenceStore::DeleteAll() { values_.clear(); }
+void PreferenceStore::DeleteAll() {
+    std::erase_if(values_, [this](const auto& entry) { return pinned_.count(entry.first) == 0; });
+}
+void PreferenceStore::Pin(const std::string& key) { pinned_.insert(key); }
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+void PreferenceStore::StopSaving(const std::string& reason) { stopped_ = reason; }
+
+bool PreferenceStore::NotSaved(const std::string& why) {
+    // A full or read-only disk fails every save the same way; one line says so.
+    if (why != lastFailure_) Debug::Log("Preference store not saved: " + why);
+    lastFailure_ = why;
+    return false;
+}
 
 bool PreferenceStore::Flush() {
-    if (folder_.empty()) {
-        Debug::Log("Preference store has no data folder; nothing saved");
-        return false;
-    }
+    if (folder_.empty()) return NotSaved("it has no data folder");
+    if (!stopped_.empty()) return NotSaved(stopped_);
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [key, value] : values_)
         std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
     // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
     const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (AtomicFile::Write(FilePath(), text, &error)) return true;
-    Debug::Log("Preference store not saved: " + error);
-    return false;
+    if (AtomicFile::Write(FilePath(), text, &error)) {
+        lastFailure_.clear();
+        return true;
+    }
+    return NotSaved(error);
 }
 
 void PreferenceStore::OpenShared(const std::filesystem::path& folder) {

@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kv {
 
@@ -29,9 +31,18 @@ public:
     void SetInt(const std::string& key, int value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
+    // Clears every key but the pinned ones.
     void DeleteAll();
-    // Writes the whole store atomically; false (and a log line) when it could not be written.
+    // A pinned key survives DeleteAll: it describes the store (whose device wrote it), not progress.
+    void Pin(const std::string& key);
+    // Writes the whole store atomically; false (and a log line, once per distinct failure) when it
+    // could not be written.
     bool Flush();
+
+    // Every key, in order.
+    std::vector<std::string> Keys() const;
+    // From now on Flush writes nothing and reports `reason` (once): the file on disk must stay as it is.
+    void StopSaving(const std::string& reason);
 
     // Empty for a store in memory.
     std::filesystem::path FilePath() const;
@@ -45,9 +56,13 @@ private:
 
     void ReadFile();
     void SetAsideCorrupt(const std::string& reason);
+    bool NotSaved(const std::string& why);
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;
+    std::set<std::string> pinned_;
+    std::string lastFailure_;
+    std::string stopped_;
 };
 
 }  // namespace kv
