@@ -102,8 +102,8 @@ bool PreferenceStore::Flush() {
     if (folder_.empty()) return NotSaved("it has no data folder");
     if (!stopped_.empty()) return NotSaved(stopped_);
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : values_)
+        std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
     // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
     const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
