@@ -16,6 +16,16 @@ namespace kv {
 namespace {
 constexpr int kMaxCountedLaunches = 1000;
 
+std::string& NothingSaved() {
+    static std::string reason;
+    return reason;
+}
+
+void SayNothingWillBeSaved(const std::string& why) {
+    NothingSaved() = std::string(StartupLoad::kNothingSaved) + ": " + why;
+    Debug::Log(NothingSaved());
+}
+
 // Language detection needs the short codes; without them the first language is used.
 void LoadLanguageTables() {
     if (!AllLanguages::listLangShort.empty()) return;
@@ -35,12 +45,13 @@ bool StartupLoad::Run(const std::string& dataDir, std::string* error) {
 
 // A full or read-only disk is no reason to refuse play: the player gets the defaults and is told.
 bool StartupLoad::OpenDataFolder(const std::string& dataDir, std::string* error) {
+    NothingSaved().clear();
     std::string why;
     const std::filesystem::path folder = DataFolder::Resolve(dataDir, &why);
     if (folder.empty()) {
         PreferenceStore::OpenShared({});
         if (Device::UniqueIdentifier().empty()) Device::SetUniqueIdentifier(DeviceIdentifier::Generate());
-        Debug::Log(std::string(kNothingSaved) + ": " + why);
+        SayNothingWillBeSaved(why);
         if (error) error->clear();
         return true;
     }
@@ -48,9 +59,11 @@ bool StartupLoad::OpenDataFolder(const std::string& dataDir, std::string* error)
     const SavedIdentity::Settled settled =
         SavedIdentity::Settle(folder, PreferenceStore::Shared(), Device::UniqueIdentifier());
     Device::SetUniqueIdentifier(settled.id);
-    if (!settled.kept) Debug::Log(std::string(kNothingSaved) + ": " + settled.whyNotKept);
+    if (!settled.kept) SayNothingWillBeSaved(settled.whyNotKept);
     return true;
 }
+
+const std::string& StartupLoad::NothingSavedReason() { return NothingSaved(); }
 
 void StartupLoad::CountLaunch() {
     PreferenceStore& store = PreferenceStore::Shared();

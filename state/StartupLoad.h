@@ -22,6 +22,9 @@ public:
     // identifier cannot be written, the store lives in memory or cannot save, a kNothingSaved line is
     // logged, and the start goes on.
     static bool OpenDataFolder(const std::string& dataDir, std::string* error);
+    // Why nothing this session earns reaches the disk ("" when saving works), as of the last
+    // OpenDataFolder: the whole kNothingSaved line.
+    static const std::string& NothingSavedReason();
     // Counts this entry into play (capped at 1000); the very first one starts the free hoverboard
     // and free key timers.
     static void CountLaunch();

@@ -200,6 +200,9 @@ int Run(const kv::GameOptions& options) {
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
+        // A player at the desktop sees no log: a play session that keeps nothing must say so first.
+        if (window && options.script.empty() && !kv::StartupLoad::NothingSavedReason().empty())
+            kv::ErrorBox::Warn("Karvolin cannot save", kv::StartupLoad::NothingSavedReason());
         if (!ApplyServiceOptions(options, &error)) return Fail(error);
         kv::RegisterGameScenes();
         kv::RegisterDemoScene();
