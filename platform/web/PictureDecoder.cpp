@@ -26,6 +26,7 @@ struct PictureDecoder::Shared {
     std::deque<Ticket> queue;
     std::map<Ticket, Job> jobs;
     Ticket nextTicket = 1;
+    std::size_t queuedBytes = 0;
     // Each worker knows its generation; a worker given up finds a newer one current and leaves.
     std::uint64_t generation = 0;
     int givenUp = 0;
@@ -47,6 +48,7 @@ void PictureDecoder::Shared::Work(std::uint64_t mine) {
         job.running = true;
         job.started = Clock::now();
         const std::string bytes = std::move(job.bytes);
+        queuedBytes -= bytes.size();
         lock.unlock();
         std::string error;
         std::optional<PixelImage> image =
@@ -97,6 +99,12 @@ PictureDecoder::Ticket PictureDecoder::Submit(std::string bytes) {
         job.result.error = "picture not decoded: earlier pictures never finished decoding";
         return ticket;
     }
+    if (shared_->queuedBytes + bytes.size() > kMaxQueuedBytes) {
+        job.done = true;
+        job.result.error = "picture not decoded: too many pictures are waiting";
+        return ticket;
+    }
+    shared_->queuedBytes += bytes.size();
     job.bytes = std::move(bytes);
     shared_->queue.push_back(ticket);
     shared_->wake.notify_all();
@@ -118,6 +126,8 @@ bool PictureDecoder::Take(Ticket ticket, Result* result) {
             // No worker is left: what still waits fails now instead of never.
             ++shared_->generation;
             for (const Ticket waiting : shared_->queue) {
+                shared_->queuedBytes -= shared_->jobs[waiting].bytes.size();
+                shared_->jobs[waiting].bytes.clear();
                 shared_->jobs[waiting].done = true;
                 shared_->jobs[waiting].result.error = "picture not decoded: earlier pictures never finished decoding";
             }
@@ -133,9 +143,9 @@ bool PictureDecoder::Take(Ticket ticket, Result* result) {
 
 void PictureDecoder::Cancel(Ticket ticket) {
     std::lock_guard lock(shared_->mutex);
-    std::erase(shared_->queue, ticket);
     const auto found = shared_->jobs.find(ticket);
     if (found == shared_->jobs.end()) return;
+    if (std::erase(shared_->queue, ticket) > 0) shared_->queuedBytes -= found->second.bytes.size();
     // The worker drops the answer of a picture it is decoding, and forgets it then.
     if (found->second.running && !found->second.done)
         found->second.cancelled = true;

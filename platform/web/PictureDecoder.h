@@ -13,12 +13,15 @@ namespace kv {
 
 // Decodes downloaded pictures on a worker thread, one at a time, so no picture holds up a frame.
 // A picture that takes longer than the time budget fails; its worker is given up and a fresh one
-// takes the rest of the queue. After kMaxGivenUp stuck workers no more pictures are decoded.
+// takes the rest of the queue. After kMaxGivenUp stuck workers no more pictures are decoded, and
+// the queue holds at most kMaxQueuedBytes.
 class PictureDecoder {
 public:
     using Decode = std::function<std::optional<PixelImage>(std::span<const std::uint8_t>, std::string*)>;
     using Ticket = std::uint64_t;
     static constexpr int kMaxGivenUp = 3;
+    // Downloaded bytes waiting for the worker; a picture beyond this fails at once.
+    static constexpr std::size_t kMaxQueuedBytes = 16 * 1024 * 1024;
 
     struct Result {
         std::optional<PixelImage> image;

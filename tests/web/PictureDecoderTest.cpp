@@ -100,6 +100,20 @@ TEST(PictureDecoderTest, APictureThatNeverFinishesFailsAndTheNextOneStillDecodes
     EXPECT_EQ(refused.error, "picture not decoded: earlier pictures never finished decoding");
 }
 
+// Pictures queue behind one that hangs only up to the byte budget; cancelling frees it again.
+TEST(PictureDecoderTest, TheQueueHoldsAtMostItsByteBudget) {
+    HangingDecode hanging;
+    PictureDecoder decoder(10s, hanging.Function());
+    decoder.Submit("stuck");
+    const auto big = decoder.Submit(std::string(PictureDecoder::kMaxQueuedBytes - 10, 'x'));
+    const PictureDecoder::Result over = Await(decoder, decoder.Submit(std::string(11, 'y')));
+    EXPECT_EQ(over.error, "picture not decoded: too many pictures are waiting");
+    decoder.Cancel(big);
+    const auto fits = decoder.Submit(SmallJpeg());
+    hanging.Release();
+    EXPECT_TRUE(Await(decoder, fits).image);
+}
+
 TEST(PictureDecoderTest, ACancelledPictureIsForgotten) {
     HangingDecode hanging;
     PictureDecoder decoder(10s, hanging.Function());
