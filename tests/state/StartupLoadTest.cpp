@@ -164,11 +164,41 @@ TEST_F(StartupLoadTest, StoreOfAnotherIdentifierIsKeptAsideBeforeAnySave) {
                l.find("rename prefs.json.other-device-1 to prefs.json") != std::string::npos;
     }));
     // Putting the old identifier back with the copy brings the coins back.
+    std::filesystem::remove(folder.path() / PreferenceStore::kFileName);
     std::ofstream(folder.path() / DeviceIdentifier::kFileName) << oldId << "\n";
     std::filesystem::rename(aside, folder.path() / PreferenceStore::kFileName);
     ASSERT_TRUE(Start());
     EXPECT_EQ(Device::UniqueIdentifier(), oldId);
     EXPECT_EQ(Modules::totalCoin, 900);
+}
+
+// A store brought over from another device records that device's identifier; the log names it.
+TEST_F(StartupLoadTest, StoreFromAnotherDeviceNamesTheIdentifierToPutBack) {
+    ASSERT_TRUE(Start());
+    const std::string here = Device::UniqueIdentifier();
+    const std::string other = "OtherDeviceOtherDeviceOtherDevic";
+    ASSERT_TRUE(DeviceIdentifier::IsWellFormed(other));
+    // Playing under the other identifier already keeps this device's store aside, as copy 1.
+    Restart();
+    Device::SetUniqueIdentifier(other);
+    std::string error;
+    ASSERT_TRUE(StartupLoad::Run(folder.path().string(), &error));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "prefs.json.other-device-1"));
+    Modules::totalCoin = 77;
+    Modules::SaveCoin();
+    Debug::ClearLines();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Device::UniqueIdentifier(), here);
+    EXPECT_EQ(Modules::totalCoin, 0);
+    const std::string expected = "write " + other + " into " + (folder.path() / "device-id").string() +
+                                 " and rename prefs.json.other-device-2 to prefs.json";
+    const auto& lines = Debug::Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(expected) != std::string::npos; }))
+        << (lines.empty() ? "" : lines.front());
+    Modules::totalCoin = 5;
+    Modules::SaveCoin();
+    std::ifstream in(folder.path() / "prefs.json.other-device-2");
+    EXPECT_EQ(nlohmann::json::parse(in)["SaveCoin"], "77") << "the copy is not touched by later saves";
 }
 
 }  // namespace
