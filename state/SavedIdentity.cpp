@@ -22,7 +22,8 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
 
 // The store on disk was written under another identifier: its progress reads as defaults now, and
 // the next save would make that loss permanent. A copy keeps it until the player restores it.
-void KeepStoreAside(PreferenceStore& store, const std::string& id, const std::string& recorded, const SavedIdentity::Twins& twins) {
+void KeepStoreAside(PreferenceStore& store, const std::string& id, const std::string& recorded,
+                    const SavedIdentity::Twins& twins) {
     const std::filesystem::path file = store.FilePath();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return;
@@ -38,9 +39,9 @@ void KeepStoreAside(PreferenceStore& store, const std::string& id, const std::st
                    "), so this session saves nothing and the file stays as it is");
         return;
     }
-    const std::string putBack = recorded.empty() ? "put the old device-id file back into " + file.parent_path().string()
-                                                 : "write " + recorded + " into " +
-                                                       (file.parent_path() / DeviceIdentifier::kFileName).string();
+    const std::string putBack =
+        recorded.empty() ? "put the old device-id file back into " + file.parent_path().string()
+                         : "write " + recorded + " into " + (file.parent_path() / DeviceIdentifier::kFileName).string();
     Debug::Log(what + ". Kept a copy as " + aside.string() + ". To get it back: quit the game, " + putBack +
                " and rename " + aside.filename().string() + " to " + file.filename().string());
 }

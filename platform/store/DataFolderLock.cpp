@@ -1,10 +1,11 @@
 #include "platform/store/DataFolderLock.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kv {
 namespace {

@@ -1,10 +1,11 @@
 #include "platform/store/RegularFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kv {
 namespace {
@@ -41,7 +42,8 @@ RegularFile::Outcome RegularFile::Read(const std::filesystem::path& path, std::s
     text->clear();
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? Outcome::Missing : Unusable(why, std::string("it cannot be examined: ") + std::strerror(errno));
+        return errno == ENOENT ? Outcome::Missing
+                               : Unusable(why, std::string("it cannot be examined: ") + std::strerror(errno));
     if (S_ISLNK(info.st_mode)) return Unusable(why, "it is a symbolic link, not a regular file");
     if (!S_ISREG(info.st_mode)) return Unusable(why, "it is not a regular file");
     // Non-blocking and no links followed: what is opened is what was examined, even if the path

@@ -1,7 +1,6 @@
 // The real program against damaged files, a second copy of itself and a hostile picture.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,9 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/store/DeviceIdentifier.h"
 #include "state/SaveLoadData.h"
@@ -82,7 +80,8 @@ TEST_F(HostileStart, AHostileAvatarNeverStopsTheScoreBoards) {
     const std::string endless =
         "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c48927000001744558746b0076";
     std::string png;
-    for (size_t i = 0; i < endless.size(); i += 2) png += static_cast<char>(std::stoi(endless.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i < endless.size(); i += 2)
+        png += static_cast<char>(std::stoi(endless.substr(i, 2), nullptr, 16));
     ASSERT_EQ(png.size(), 44u);
     std::atomic<int> pictureAsked{0};
     kv::test::LocalServer pictures([&](httplib::Server& s) {
@@ -96,16 +95,16 @@ TEST_F(HostileStart, AHostileAvatarNeverStopsTheScoreBoards) {
     scores.SetAnswer("/GetScoreKV.php", "Ann;" + pictures.Url("/avatar.png") + ";900\nBo;Null;500");
     scores.SetAnswer("/GetScoreCountryKV.php", "Ann;" + pictures.Url("/avatar.png") + ";900");
     scores.SetAnswer("/GetDataMultiplayerKV.php", "Di;Null;4");
-    const fs::path script = Script(
-        "wait 0.5\ntap ButtonPlay\nwait 4\ntap ButtonRanking\nwait 30\nwait 30\ndump " + (dir_ / "boards.json").string() +
-        "\ntap ButtonGoHome\nwait 1\n");
+    const fs::path script = Script("wait 0.5\ntap ButtonPlay\nwait 4\ntap ButtonRanking\nwait 30\nwait 30\ndump " +
+                                   (dir_ / "boards.json").string() + "\ntap ButtonGoHome\nwait 1\n");
     ASSERT_EQ(Run("--seed 7 --services " + scores.Base() + " --script " + script.string(), "end"), 0) << Err("end");
     EXPECT_GE(pictureAsked.load(), 1) << "the avatar was downloaded";
     EXPECT_FALSE(scores.RequestsTo("/GetScoreKV.php").empty());
     const nlohmann::json boards = Dump("boards");
     ASSERT_TRUE(boards.is_object());
     EXPECT_EQ(boards["ui"]["pages"], nlohmann::json::array({"ContainAchievement"}));
-    EXPECT_TRUE(AnyLine(boards["log"], pictures.Url("/avatar.png") + " not shown: bad PNG: chunk tEXt runs past the end of the file"))
+    EXPECT_TRUE(AnyLine(boards["log"],
+                        pictures.Url("/avatar.png") + " not shown: bad PNG: chunk tEXt runs past the end of the file"))
         << boards["log"];
     const nlohmann::json end = Dump("end");
     EXPECT_GT(end["frame"].get<int>(), boards["frame"].get<int>());
@@ -152,8 +151,9 @@ TEST_F(HostileStart, ASecondGameOnTheSameDataFolderStopsAndSaysWhy) {
 
     EXPECT_EQ(Run("--scene LoadData --frames 1", "second"), 3);
     const std::string err = Err("second");
-    EXPECT_NE(err.find("another Karvolin (process " + holder + ") is already playing on the data folder " + data().string()),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("another Karvolin (process " + holder + ") is already playing on the data folder " + data().string()),
+        std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(dir_ / "second.json"));
     EXPECT_EQ(ReadText(data() / "prefs.json"), prefsBefore) << "the second game saved nothing";

@@ -21,7 +21,8 @@ void Check(bool holds) {
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
         kv::Debug::SetEcho(false);
-        const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::string pattern = (base / "karvolin-store-fuzz-XXXXXX").string();
         return std::filesystem::path(::mkdtemp(pattern.data()));
     }();

@@ -1,13 +1,13 @@
 // libFuzzer entry for the picture decoder of downloaded avatars (JPEG and PNG): any bytes decode
 // to a picture inside the size limits or fail with a reason; nothing hangs (the run gives each
 // input a few seconds), crashes or reads out of bounds.
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
-
 #include <vector>
-#include <zlib.h>
 
 #include "platform/web/ImageCodec.h"
 

@@ -1,5 +1,3 @@
-#include "platform/web/PictureDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "platform/web/ImageCodec.h"
+#include "platform/web/PictureDecoder.h"
 
 namespace kv {
 namespace {
