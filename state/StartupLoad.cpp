@@ -9,8 +9,8 @@
 #include "platform/store/DeviceIdentifier.h"
 #include "platform/store/PreferenceStore.h"
 #include "state/AllLanguages.h"
-#include "state/SavedIdentity.h"
 #include "state/Modules.h"
+#include "state/SavedIdentity.h"
 
 namespace kv {
 namespace {

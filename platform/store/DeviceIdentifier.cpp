@@ -1,7 +1,8 @@
 #include "platform/store/DeviceIdentifier.h"
 
-#include <algorithm>
 #include <sodium.h>
+
+#include <algorithm>
 
 #include "platform/core/Debug.h"
 #include "platform/store/AtomicFile.h"
@@ -69,8 +70,8 @@ void DeviceIdentifier::SetAsideDamaged(const std::filesystem::path& folder, cons
     std::string error;
     const std::filesystem::path aside = RegularFile::SetAside(file, ".damaged-", &error);
     if (aside.empty())
-        Debug::Log("Device identifier file " + file.string() + " is damaged (" + why + ") and could not be moved aside: " +
-                   error);
+        Debug::Log("Device identifier file " + file.string() + " is damaged (" + why +
+                   ") and could not be moved aside: " + error);
     else
         Debug::Log("Device identifier file " + file.string() + " is damaged (" + why + "); kept as " + aside.string());
 }

@@ -165,7 +165,8 @@ bool WebTransfer::Finish(CURLcode code, PictureDecoder& pictures, PictureDecoder
 
 void WebTransfer::FinishPicture(WebRequest& request, PictureDecoder::Result result) {
     // Any player can point an avatar at any address, so a refused picture is worth a line.
-    if (!result.error.empty()) Debug::Log("Picture " + WebAddress::ForLog(request.url()) + " not shown: " + result.error);
+    if (!result.error.empty())
+        Debug::Log("Picture " + WebAddress::ForLog(request.url()) + " not shown: " + result.error);
     request.image_ = std::move(result.image);
     MarkDone(request, std::move(result.error));
 }

@@ -1,11 +1,10 @@
-#include "state/StartupLoad.h"
-
 #include <fstream>
 
 #include "SavedStateFixture.h"
 #include "platform/store/DeviceIdentifier.h"
-#include "state/SavedIdentity.h"
 #include "state/ModulesDump.h"
+#include "state/SavedIdentity.h"
+#include "state/StartupLoad.h"
 
 namespace kv {
 namespace {
@@ -135,8 +134,9 @@ TEST_F(StartupLoadTest, LostOrDamagedIdentifierFileIsRestoredFromTheStore) {
         EXPECT_EQ(Modules::totalCoin, 1347);
         EXPECT_EQ(DeviceIdentifier::Read(local.path()).id, id);
         const auto& lines = Debug::Lines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [](const std::string& l) { return l.find("restored the identifier") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("restored the identifier") != std::string::npos;
+        }));
     }
 }
 
@@ -160,7 +160,8 @@ TEST_F(StartupLoadTest, StoreOfAnotherIdentifierIsKeptAsideBeforeAnySave) {
     EXPECT_EQ(nlohmann::json::parse(in), before);
     const auto& lines = Debug::Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("Kept a copy as") != std::string::npos && l.find("put the old device-id file back") != std::string::npos &&
+        return l.find("Kept a copy as") != std::string::npos &&
+               l.find("put the old device-id file back") != std::string::npos &&
                l.find("rename prefs.json.other-device-1 to prefs.json") != std::string::npos;
     }));
     // Putting the old identifier back with the copy brings the coins back.
@@ -193,8 +194,9 @@ TEST_F(StartupLoadTest, StoreFromAnotherDeviceNamesTheIdentifierToPutBack) {
     const std::string expected = "write " + other + " into " + (folder.path() / "device-id").string() +
                                  " and rename prefs.json.other-device-2 to prefs.json";
     const auto& lines = Debug::Lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(expected) != std::string::npos; }))
-        << (lines.empty() ? "" : lines.front());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(expected) != std::string::npos;
+    })) << (lines.empty() ? "" : lines.front());
     Modules::totalCoin = 5;
     Modules::SaveCoin();
     std::ifstream in(folder.path() / "prefs.json.other-device-2");

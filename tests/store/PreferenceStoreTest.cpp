@@ -1,13 +1,13 @@
-#include "platform/store/PreferenceStore.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Debug.h"
 #include "TempFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace kv {
 namespace {
@@ -149,8 +149,8 @@ TEST_F(PreferenceStoreTest, OnlyARegularFileWithinTheCapIsRead) {
         EXPECT_EQ(PreferenceStore(local.path()).GetString("SaveCoin"), "3");
     }
     // Just under the cap is still a store.
-    std::ofstream(File()) << "{\"SaveCoin\": \"12\", \"pad\": \"" << std::string(PreferenceStore::kMaxFileBytes - 40, 'x')
-                          << "\"}";
+    std::ofstream(File()) << "{\"SaveCoin\": \"12\", \"pad\": \""
+                          << std::string(PreferenceStore::kMaxFileBytes - 40, 'x') << "\"}";
     EXPECT_EQ(PreferenceStore(folder.path()).GetString("SaveCoin"), "12");
 }
 
