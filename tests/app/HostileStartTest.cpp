@@ -95,7 +95,11 @@ TEST_F(HostileStart, AHostileAvatarNeverStopsTheScoreBoards) {
     scores.SetAnswer("/GetScoreKV.php", "Ann;" + pictures.Url("/avatar.png") + ";900\nBo;Null;500");
     scores.SetAnswer("/GetScoreCountryKV.php", "Ann;" + pictures.Url("/avatar.png") + ";900");
     scores.SetAnswer("/GetDataMultiplayerKV.php", "Di;Null;4");
-    const fs::path script = Script("wait 0.5\ntap ButtonPlay\nwait 4\ntap ButtonRanking\nwait 30\nwait 30\ndump " +
+    // Headless frames run far faster than the loopback answers arrive, so the boards get fifteen
+    // minutes of game time (a second or more of real time) to fill in.
+    std::string waits;
+    for (int i = 0; i < 30; ++i) waits += "wait 30\n";
+    const fs::path script = Script("wait 0.5\ntap ButtonPlay\nwait 4\ntap ButtonRanking\n" + waits + "dump " +
                                    (dir_ / "boards.json").string() + "\ntap ButtonGoHome\nwait 1\n");
     ASSERT_EQ(Run("--seed 7 --services " + scores.Base() + " --script " + script.string(), "end"), 0) << Err("end");
     EXPECT_GE(pictureAsked.load(), 1) << "the avatar was downloaded";
