@@ -1,8 +1,10 @@
 #include "state/SavedIdentity.h"
 
 #include "platform/core/Debug.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/DeviceIdentifier.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/RegularFile.h"
 #include "state/SaveLoadData.h"
 
 namespace kv {
@@ -32,10 +34,14 @@ void KeepStoreAside(PreferenceStore& store, const std::string& id, const std::st
                              (recorded.empty() ? std::string("not recorded in it") : recorded) +
                              ") than the one in use (" + id + "): none of its " + std::to_string(twins.total) +
                              " protected values read back, so progress shows as new";
-    std::filesystem::copy_file(file, aside, ec);
-    if (ec) {
+    // Written like the store itself, so the copy is on the disk before any save replaces the file.
+    std::string text, error;
+    const bool copied = RegularFile::Read(file, PreferenceStore::kMaxFileBytes, &text, &error) ==
+                            RegularFile::Outcome::Read &&
+                        AtomicFile::Write(aside, text, &error);
+    if (!copied) {
         store.StopSaving("its copy under another device identifier could not be kept aside");
-        Debug::Log(what + ". It could not be copied aside (" + ec.message() +
+        Debug::Log(what + ". It could not be copied aside (" + error +
                    "), so this session saves nothing and the file stays as it is");
         return;
     }
