@@ -34,3 +34,56 @@ function(karvolin_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# karvolin_fuzz(NAME SOURCES ... [INCLUDES ...] [LIBS ...] [SECONDS n] [MAX_LEN n]): a libFuzzer
+# target under ASan and UBSan. The project builds with g++, so clang++ compiles it by a command of its
+# own; without clang++ it is left out. Its CTest test fuzzes for SECONDS (default 10) from the
+# committed corpus in corpus/NAME beside the CMakeLists.txt, with at most 5 s for any one input, so a
+# hang is a failure too. New inputs go to the build tree; the committed corpus is only read.
+find_program(KARVOLIN_CLANGXX NAMES clang++ clang++-14)
+function(karvolin_fuzz name)
+  cmake_parse_arguments(ARG "" "SECONDS;MAX_LEN" "SOURCES;INCLUDES;LIBS" ${ARGN})
+  if(NOT KARVOLIN_CLANGXX)
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 10)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" parts "${rel}")
+  list(GET parts 0 label)
+  set(sources)
+  set(headers)
+  foreach(source IN LISTS ARG_SOURCES)
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${PROJECT_SOURCE_DIR}/${source})
+    endif()
+    list(APPEND sources ${source})
+    # Each source's own header: a changed interface rebuilds the target.
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+    if(EXISTS ${header})
+      list(APPEND headers ${header})
+    endif()
+  endforeach()
+  set(includes -I${PROJECT_SOURCE_DIR})
+  foreach(dir IN LISTS ARG_INCLUDES)
+    list(APPEND includes -I${dir})
+  endforeach()
+  set(binary ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  add_custom_command(OUTPUT ${binary}
+    COMMAND ${KARVOLIN_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+            ${includes} ${sources} ${ARG_LIBS} -o ${binary}
+    DEPENDS ${sources} ${headers}
+    COMMENT "Building the fuzz target ${name} with clang++"
+    VERBATIM)
+  add_custom_target(${name}_build ALL DEPENDS ${binary})
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
+  add_test(NAME ${name}
+    COMMAND ${binary} -max_total_time=${ARG_SECONDS} -timeout=5 -max_len=${ARG_MAX_LEN} -print_final_stats=1
+            ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  math(EXPR limit "${ARG_SECONDS} + 60")
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${limit})
+endfunction()

@@ -10,10 +10,21 @@
 #include "platform/store/PreferenceStore.h"
 #include "state/AllLanguages.h"
 #include "state/Modules.h"
+#include "state/SavedIdentity.h"
 
 namespace kv {
 namespace {
 constexpr int kMaxCountedLaunches = 1000;
+
+std::string& NothingSaved() {
+    static std::string reason;
+    return reason;
+}
+
+void SayNothingWillBeSaved(const std::string& why) {
+    NothingSaved() = std::string(StartupLoad::kNothingSaved) + ": " + why;
+    Debug::Log(NothingSaved());
+}
 
 // Language detection needs the short codes; without them the first language is used.
 void LoadLanguageTables() {
@@ -32,16 +43,27 @@ bool StartupLoad::Run(const std::string& dataDir, std::string* error) {
     return true;
 }
 
+// A full or read-only disk is no reason to refuse play: the player gets the defaults and is told.
 bool StartupLoad::OpenDataFolder(const std::string& dataDir, std::string* error) {
-    const std::filesystem::path folder = DataFolder::Resolve(dataDir, error);
-    if (folder.empty()) return false;
+    NothingSaved().clear();
+    std::string why;
+    const std::filesystem::path folder = DataFolder::Resolve(dataDir, &why);
+    if (folder.empty()) {
+        PreferenceStore::OpenShared({});
+        if (Device::UniqueIdentifier().empty()) Device::SetUniqueIdentifier(DeviceIdentifier::Generate());
+        SayNothingWillBeSaved(why);
+        if (error) error->clear();
+        return true;
+    }
     PreferenceStore::OpenShared(folder);
-    if (!Device::UniqueIdentifier().empty()) return true;
-    std::string id = DeviceIdentifier::LoadOrCreate(folder, error);
-    if (id.empty()) return false;
-    Device::SetUniqueIdentifier(std::move(id));
+    const SavedIdentity::Settled settled =
+        SavedIdentity::Settle(folder, PreferenceStore::Shared(), Device::UniqueIdentifier());
+    Device::SetUniqueIdentifier(settled.id);
+    if (!settled.kept) SayNothingWillBeSaved(settled.whyNotKept);
     return true;
 }
+
+const std::string& StartupLoad::NothingSavedReason() { return NothingSaved(); }
 
 void StartupLoad::CountLaunch() {
     PreferenceStore& store = PreferenceStore::Shared();

@@ -1,6 +1,7 @@
 #include "app/karvolin/ScenarioScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace kv {
@@ -13,10 +14,14 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// A day of play at the fixed frame time still counts its frames in an int.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+
+// Only finite numbers: "inf" and "nan" parse as doubles but mean nothing as a time or a place.
 bool ParseNumber(const std::string& s, double* out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, *out);
-    return ec == std::errc() && p == end;
+    return ec == std::errc() && p == end && std::isfinite(*out);
 }
 
 std::string ParseStep(const std::vector<std::string>& w, ScenarioStep* step) {
@@ -26,6 +31,7 @@ std::string ParseStep(const std::vector<std::string>& w, ScenarioStep* step) {
         step->kind = ScenarioStep::Kind::Wait;
         if (!args(1) || !ParseNumber(w[1], &step->seconds) || step->seconds < 0)
             return "wait needs a number of seconds";
+        if (step->seconds > kMaxWaitSeconds) return "wait is at most 86400 seconds";
     } else if (cmd == "tap") {
         step->kind = ScenarioStep::Kind::Tap;
         if (w.size() < 2) return "tap needs a button name";

@@ -28,7 +28,9 @@
 #include "run/HeroController.h"
 #include "platform/notify/LocalNotifications.h"
 #include "platform/video/GameplayRecorder.h"
+#include "platform/render/ErrorBox.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/DataFolderLock.h"
 #include "state/GameSettings.h"
 #include "state/Modules.h"
 #include "state/ModulesDump.h"
@@ -166,9 +168,38 @@ int RunWindowed(const kv::GameOptions& o, kv::Engine& engine, kv::Window& window
     return 0;
 }
 
+constexpr int kFolderInUse = 3;
+
+// A second game on one data folder exits rather than playing on without saving: a session that
+// looks like any other but loses everything earned in it is the quiet loss this guards against.
+bool HoldDataFolder(const kv::GameOptions& o, std::string* error) {
+    std::string why;
+    const std::filesystem::path folder = kv::DataFolder::Resolve(o.dataDir, &why);
+    if (folder.empty()) return true;  // start-up says that nothing will be saved
+    std::string detail;
+    switch (kv::DataFolderLock::Acquire(folder, &detail)) {
+        case kv::DataFolderLock::Outcome::Acquired:
+            return true;
+        case kv::DataFolderLock::Outcome::Unavailable:
+            kv::Debug::Log("Data folder not locked: " + detail);
+            return true;
+        case kv::DataFolderLock::Outcome::HeldByAnother:
+            break;
+    }
+    *error = "another Karvolin (" + detail + ") is already playing on the data folder " + folder.string() +
+             "; this one stops so that neither overwrites the other's progress. Close the other game first, or start "
+             "this one with another --data-dir.";
+    return false;
+}
+
 int Run(const kv::GameOptions& options) {
     std::string error;
     if (!ApplyDeviceOptions(options, &error)) return Fail(error);
+    if (!HoldDataFolder(options, &error)) {
+        if (!options.headless && options.script.empty()) kv::ErrorBox::Show("Karvolin is already running", error);
+        Fail(error);
+        return kFolderInUse;
+    }
     std::unique_ptr<kv::Window> window;
     if (!options.headless) {
         window = kv::Window::Open(kv::WindowConfig{}, &error);
@@ -198,6 +229,9 @@ int Run(const kv::GameOptions& options) {
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
+        // A player at the desktop sees no log: a play session that keeps nothing must say so first.
+        if (window && options.script.empty() && !kv::StartupLoad::NothingSavedReason().empty())
+            kv::ErrorBox::Warn("Karvolin cannot save", kv::StartupLoad::NothingSavedReason());
         if (!ApplyServiceOptions(options, &error)) return Fail(error);
         PlanRemindersIn(options);
         kv::RegisterGameScenes();

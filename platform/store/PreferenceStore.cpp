@@ -8,6 +8,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/RegularFile.h"
 
 namespace kv {
 namespace {
@@ -24,14 +25,6 @@ bool IsInt(const nlohmann::json& v) {
     return v.is_number_unsigned() && v.get<unsigned long long>() <= std::numeric_limits<int>::max();
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *text = buffer.str();
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -40,10 +33,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path folder) : folder_(std::mo
 std::filesystem::path PreferenceStore::FilePath() const { return folder_.empty() ? folder_ : folder_ / kFileName; }
 
 void PreferenceStore::ReadFile() {
-    std::error_code ec;
-    if (!std::filesystem::exists(FilePath(), ec)) return;
-    std::string text;
-    if (!ReadWholeFile(FilePath(), &text)) return SetAsideCorrupt("it cannot be read");
+    std::string text, why;
+    const RegularFile::Outcome read = RegularFile::Read(FilePath(), kMaxFileBytes, &text, &why);
+    if (read == RegularFile::Outcome::Missing) return;
+    if (read == RegularFile::Outcome::Unusable) return SetAsideCorrupt(why);
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return SetAsideCorrupt("it is not a JSON object");
     for (const auto& [key, value] : root.items()) {
@@ -58,17 +51,11 @@ void PreferenceStore::ReadFile() {
 
 // A store that fails to parse is kept for inspection rather than overwritten by the next flush.
 void PreferenceStore::SetAsideCorrupt(const std::string& reason) {
-    std::filesystem::path aside;
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        aside = FilePath();
-        aside += ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(aside, ec)) break;
-    }
-    std::filesystem::rename(FilePath(), aside, ec);
-    if (ec)
+    std::string error;
+    const std::filesystem::path aside = RegularFile::SetAside(FilePath(), ".corrupt-", &error);
+    if (aside.empty())
         Debug::Log("Preference store " + FilePath().string() + " is unusable (" + reason +
-                   ") and could not be moved aside: " + ec.message());
+                   ") and could not be moved aside: " + error);
     else
         Debug::Log("Preference store " + FilePath().string() + " is unusable (" + reason + "); kept as " +
                    aside.string() + ", starting empty");
@@ -90,29 +77,46 @@ void PreferenceStore::SetString(const std::string& key, std::string value) { val
 void PreferenceStore::SetInt(const std::string& key, int value) { values_[key] = value; }
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 void PreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void PreferenceStore::DeleteAll() { values_.clear(); }
+void PreferenceStore::DeleteAll() {
+    std::erase_if(values_, [this](const auto& entry) { return pinned_.count(entry.first) == 0; });
+}
+void PreferenceStore::Pin(const std::string& key) { pinned_.insert(key); }
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+void PreferenceStore::StopSaving(const std::string& reason) { stopped_ = reason; }
+
+bool PreferenceStore::NotSaved(const std::string& why) {
+    // A full or read-only disk fails every save the same way; one line says so.
+    if (why != lastFailure_) Debug::Log("Preference store not saved: " + why);
+    lastFailure_ = why;
+    return false;
+}
 
 bool PreferenceStore::Flush() {
     if (openBatches_ > 0) {
         flushHeld_ = true;
         return true;
     }
-    if (folder_.empty()) {
-        Debug::Log("Preference store has no data folder; nothing saved");
-        return false;
-    }
+    if (folder_.empty()) return NotSaved("it has no data folder");
+    if (!stopped_.empty()) return NotSaved(stopped_);
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : values_)
+        std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
     // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
     const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
     if (AtomicFile::Write(FilePath(), text, &error)) {
+        lastFailure_.clear();
         if (afterWrite) afterWrite(FilePath());
         return true;
     }
-    Debug::Log("Preference store not saved: " + error);
-    return false;
+    return NotSaved(error);
 }
 
 PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) { ++store_.openBatches_; }

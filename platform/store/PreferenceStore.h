@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kv {
 
@@ -12,11 +15,14 @@ namespace kv {
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    // A played-through store is a few KiB; anything near this is not one.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
     // A store that lives in memory only; Flush reports that nothing was written.
     PreferenceStore() = default;
-    // Reads the store of a data folder. A missing file starts empty; an unreadable or corrupt one is
-    // moved aside as prefs.json.corrupt-<n> (logged) and the store starts empty.
+    // Reads the store of a data folder. A missing file starts empty; one that is not a regular file
+    // (a link, a FIFO, a device), is larger than kMaxFileBytes, unreadable or corrupt is moved aside
+    // as prefs.json.corrupt-<n> (logged) and the store starts empty.
     explicit PreferenceStore(std::filesystem::path folder);
 
     // A value of the other type reads as the default.
@@ -26,9 +32,12 @@ public:
     void SetInt(const std::string& key, int value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
+    // Clears every key but the pinned ones.
     void DeleteAll();
-    // Writes the whole store atomically; false (and a log line) when it could not be written.
-    // Inside a Batch the write waits for the batch to close.
+    // A pinned key survives DeleteAll: it describes the store (whose device wrote it), not progress.
+    void Pin(const std::string& key);
+    // Writes the whole store atomically; false (and a log line, once per distinct failure) when it
+    // could not be written. Inside a Batch the write waits for the batch to close.
     bool Flush();
 
     // Values that belong together (a price paid and what it bought) reach the file in one atomic
@@ -45,6 +54,11 @@ public:
         PreferenceStore& store_;
     };
 
+    // Every key, in order.
+    std::vector<std::string> Keys() const;
+    // From now on Flush writes nothing and reports `reason` (once): the file on disk must stay as it is.
+    void StopSaving(const std::string& reason);
+
     // Empty for a store in memory.
     std::filesystem::path FilePath() const;
     // Called after each replace of the file, with its path: lets a caller see every state the file
@@ -60,11 +74,15 @@ private:
 
     void ReadFile();
     void SetAsideCorrupt(const std::string& reason);
+    bool NotSaved(const std::string& why);
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;
     int openBatches_ = 0;
     bool flushHeld_ = false;
+    std::set<std::string> pinned_;
+    std::string lastFailure_;
+    std::string stopped_;
 };
 
 }  // namespace kv

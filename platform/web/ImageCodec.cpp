@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +60,35 @@ PixelImage CopyRgbaSurface(const SDL_Surface& surface) {
     return image;
 }
 
+bool IsChunkLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The PNG decoder reads past the end of a chunk that claims more bytes than the file holds and
+// never gives up, so the chunks are walked first: each inside the file, named in letters, with a
+// matching CRC, IHDR first and IEND closing. What passes cannot make the decoder run off the end.
+std::string PngChunkFault(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
+    constexpr std::size_t kChunkOverhead = 12;  // length, type, CRC
+    bool first = true;
+    for (std::size_t at = sizeof kPngSignature;;) {
+        constexpr std::size_t kChunkHead = 8;  // length and type
+        if (bytes.size() - at < kChunkHead) return "the file ends before its IEND chunk";
+        const std::uint32_t length = ReadBigEndian32(bytes, at);
+        const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        if (!std::all_of(bytes.begin() + at + 4, bytes.begin() + at + 8, IsChunkLetter))
+            return "a chunk type is not four letters";
+        const std::size_t left = bytes.size() - at;
+        if (length > kMaxChunkLength || left < kChunkOverhead || length > left - kChunkOverhead)
+            return "chunk " + type + " runs past the end of the file";
+        if (first && (type != "IHDR" || length != 13)) return "the first chunk is not a 13-byte IHDR";
+        const auto* checked = reinterpret_cast<const Bytef*>(bytes.data() + at + 4);
+        if (crc32(0L, checked, static_cast<uInt>(length + 4)) != ReadBigEndian32(bytes, at + 8 + length))
+            return "chunk " + type + " fails its CRC";
+        if (type == "IEND") return {};
+        first = false;
+        at += kChunkOverhead + length;
+    }
+}
+
 void EnsurePngLoader() {
     static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     (void)ready;
@@ -100,6 +130,7 @@ std::optional<PixelImage> ImageCodec::DecodePng(std::span<const std::uint8_t> by
     if (!StartsWith(bytes, kPngSignature) || bytes.size() < kPngHeaderBytes) return Fail(error, "bad PNG: no header");
     if (!SideAllowed(ReadBigEndian32(bytes, kPngWidthOffset), ReadBigEndian32(bytes, kPngWidthOffset + 4)))
         return Fail(error, "PNG too large");
+    if (std::string fault = PngChunkFault(bytes); !fault.empty()) return Fail(error, "bad PNG: " + fault);
     EnsurePngLoader();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) return Fail(error, std::string("bad PNG: ") + SDL_GetError());

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/web/ImageCodec.h"
+#include "platform/core/Debug.h"
+#include "platform/web/PictureDecoder.h"
 #include "platform/web/WebAddress.h"
 
 namespace kv {
@@ -26,7 +27,9 @@ struct WebTransfer {
 
     static size_t WriteBody(char* data, size_t size, size_t count, void* user);
     std::string TransportError(CURLcode code) const;
-    void Finish(CURLcode code);
+    // False when the answer still has to be decoded as a picture.
+    bool Finish(CURLcode code, PictureDecoder& pictures, PictureDecoder::Ticket* ticket);
+    static void FinishPicture(WebRequest& request, PictureDecoder::Result result);
     static std::shared_ptr<WebRequest> NewRequest(std::string url) {
         return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
     }
@@ -52,6 +55,9 @@ struct State {
     std::vector<std::unique_ptr<WebTransfer>> active;
     // Done requests whose completions wait for the next Poll.
     std::vector<std::shared_ptr<WebRequest>> finished;
+    // Downloaded pictures being decoded off the frame loop.
+    std::vector<std::pair<std::shared_ptr<WebRequest>, PictureDecoder::Ticket>> decoding;
+    PictureDecoder pictures;
     WebOptions defaults;
     bool polling = false;
 
@@ -141,7 +147,7 @@ std::string WebTransfer::TransportError(CURLcode code) const {
     return errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code));
 }
 
-void WebTransfer::Finish(CURLcode code) {
+bool WebTransfer::Finish(CURLcode code, PictureDecoder& pictures, PictureDecoder::Ticket* ticket) {
     WebRequest& done = *request;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &done.status_);
     std::string error;
@@ -150,9 +156,19 @@ void WebTransfer::Finish(CURLcode code) {
     } else if (done.status_ >= 400) {
         error = "HTTP " + std::to_string(done.status_);
     } else if (answer == WebRequests::Answer::Picture) {
-        done.image_ = ImageCodec::Decode(done.bytes(), &error);
+        *ticket = pictures.Submit(done.body_);
+        return false;
     }
     MarkDone(done, std::move(error));
+    return true;
+}
+
+void WebTransfer::FinishPicture(WebRequest& request, PictureDecoder::Result result) {
+    // Any player can point an avatar at any address, so a refused picture is worth a line.
+    if (!result.error.empty())
+        Debug::Log("Picture " + WebAddress::ForLog(request.url()) + " not shown: " + result.error);
+    request.image_ = std::move(result.image);
+    MarkDone(request, std::move(result.error));
 }
 
 std::shared_ptr<WebRequest> WebRequests::Start(Call call) {
@@ -200,7 +216,7 @@ std::shared_ptr<WebRequest> WebRequests::PostForm(std::string url, const WebForm
 
 void WebRequests::Poll() {
     State& web = Web();
-    if (web.polling || (web.active.empty() && web.finished.empty())) return;
+    if (web.polling || (web.active.empty() && web.finished.empty() && web.decoding.empty())) return;
     web.polling = true;
     if (!web.active.empty()) {
         int running = 0;
@@ -211,11 +227,21 @@ void WebRequests::Poll() {
             WebTransfer* transfer = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             const CURLcode code = message->data.result;
-            transfer->Finish(code);
-            web.finished.push_back(transfer->request);
+            PictureDecoder::Ticket ticket = 0;
+            if (transfer->Finish(code, web.pictures, &ticket))
+                web.finished.push_back(transfer->request);
+            else
+                web.decoding.emplace_back(transfer->request, ticket);
             RemoveTransfer(web, transfer);
         }
     }
+    std::erase_if(web.decoding, [&web](const auto& entry) {
+        PictureDecoder::Result result;
+        if (!web.pictures.Take(entry.second, &result)) return false;
+        WebTransfer::FinishPicture(*entry.first, std::move(result));
+        web.finished.push_back(entry.first);
+        return true;
+    });
     // Completions may start new requests; those wait for the next Poll.
     std::vector<std::shared_ptr<WebRequest>> ready;
     ready.swap(web.finished);
@@ -223,7 +249,7 @@ void WebRequests::Poll() {
     web.polling = false;
 }
 
-size_t WebRequests::ActiveCount() { return Web().active.size(); }
+size_t WebRequests::ActiveCount() { return Web().active.size() + Web().decoding.size(); }
 
 void WebRequests::Abort(WebRequest& request) {
     State& web = Web();
@@ -233,11 +259,17 @@ void WebRequests::Abort(WebRequest& request) {
                               [&request](const auto& t) { return t->request.get() == &request; });
     WebTransfer::MarkDone(request, "aborted");
     if (found != web.active.end()) RemoveTransfer(web, found->get());
+    std::erase_if(web.decoding, [&web, &request](const auto& entry) {
+        if (entry.first.get() != &request) return false;
+        web.pictures.Cancel(entry.second);
+        return true;
+    });
 }
 
 void WebRequests::AbortAll() {
     State& web = Web();
     while (!web.active.empty()) Abort(*web.active.back()->request);
+    while (!web.decoding.empty()) Abort(*web.decoding.back().first);
     for (const auto& request : web.finished) WebTransfer::Forget(*request);
     web.finished.clear();
 }

@@ -34,7 +34,7 @@ public:
     static std::shared_ptr<WebRequest> PostForm(std::string url, const WebForm& form);
 
     static void Poll();
-    // Requests started and not yet done.
+    // Requests started and not yet done (a picture being decoded included).
     static size_t ActiveCount();
     static void Abort(WebRequest& request);
     static void AbortAll();

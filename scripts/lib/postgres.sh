@@ -13,8 +13,17 @@ start_test_postgres() {
   rm -rf "$dir"; mkdir -p "$dir"
   [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
   "${run[@]}" "$bin/initdb" -D "$dir/data" -A trust -U postgres >"$dir/initdb.log" 2>&1
-  "${run[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+  # The first free port from the given one: another cluster or a test's socket may hold it.
+  local tries=0
+  until "${run[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 20 ]; then
+      echo "PostgreSQL did not start (see $dir/server.log)"
+      return 1
+    fi
+    port=$((port + 1))
+  done
   "${run[@]}" "$bin/createdb" -h 127.0.0.1 -p "$port" -U postgres karvolin_test
   TEST_PG_DIR=$dir
   TEST_PG_BIN=$bin

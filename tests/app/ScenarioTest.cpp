@@ -42,6 +42,14 @@ TEST(ScenarioScript, BadLinesNameTheirLine) {
         {"tap-screen 500 10\n", "script line 1: tap-screen X Y must lie within 480 x 800"},
         {"\n\njump\n", "script line 3: unknown command 'jump'"},
         {"back now\n", "script line 1: back takes no argument"},
+        {"wait 1e9\n", "script line 1: wait is at most 86400 seconds"},
+        {"wait 86400.5\n", "script line 1: wait is at most 86400 seconds"},
+        {"wait 1\nwait inf\n", "script line 2: wait needs a number of seconds"},
+        {"wait nan\n", "script line 1: wait needs a number of seconds"},
+        {"wait -nan\n", "script line 1: wait needs a number of seconds"},
+        {"wait 1e400\n", "script line 1: wait needs a number of seconds"},
+        {"tap-screen nan nan\n", "script line 1: tap-screen needs X Y"},
+        {"tap-screen 10 inf\n", "script line 1: tap-screen needs X Y"},
     };
     for (auto [script, message] : cases) {
         std::string error;

@@ -26,19 +26,41 @@ TEST(DeviceIdentifierTest, IdentifiersDiffer) {
 
 TEST(DeviceIdentifierTest, KeptFileIsReadWithoutItsLineEnd) {
     test::TempFolder folder;
-    std::ofstream(folder.path() / DeviceIdentifier::kFileName) << "abc-12\r\n";
+    std::ofstream(folder.path() / DeviceIdentifier::kFileName) << "abcdefghijklmnopqrstuvwxyzABCD12\r\n";
     std::string error;
-    EXPECT_EQ(DeviceIdentifier::LoadOrCreate(folder.path(), &error), "abc-12");
+    EXPECT_EQ(DeviceIdentifier::LoadOrCreate(folder.path(), &error), "abcdefghijklmnopqrstuvwxyzABCD12");
 }
 
-TEST(DeviceIdentifierTest, EmptyFileGetsANewIdentifier) {
+// Every way the file gets lost or mangled reads as damaged, never as an identifier to play under,
+// and LoadOrCreate keeps the damaged file aside before making a new one.
+TEST(DeviceIdentifierTest, DamagedFilesAreToldApartAndKeptAside) {
     Debug::SetEcho(false);
-    test::TempFolder folder;
-    std::ofstream(folder.path() / DeviceIdentifier::kFileName) << "\n";
-    std::string error;
-    const std::string id = DeviceIdentifier::LoadOrCreate(folder.path(), &error);
-    EXPECT_EQ(id.size(), static_cast<size_t>(DeviceIdentifier::kLength));
-    EXPECT_EQ(DeviceIdentifier::LoadOrCreate(folder.path(), &error), id);
+    const std::string valid = "abcdefghijklmnopqrstuvwxyzABCD12";
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"line end only", "\n"},
+        {"zero-filled", std::string(33, '\0')},
+        {"cut to two characters", "ab"},
+        {"one character short", valid.substr(1)},
+        {"one too many", valid + "x"},
+        {"a character outside letters and digits", "abcdefghijklmnopqrstuvwxyzABCD-2"},
+        {"huge", std::string(100000, 'a')},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        test::TempFolder folder;
+        const auto file = folder.path() / DeviceIdentifier::kFileName;
+        { std::ofstream(file, std::ios::binary) << content; }
+        EXPECT_EQ(DeviceIdentifier::Read(folder.path()).state, DeviceIdentifier::Kept::State::Damaged);
+        std::string error;
+        const std::string id = DeviceIdentifier::LoadOrCreate(folder.path(), &error);
+        EXPECT_TRUE(DeviceIdentifier::IsWellFormed(id)) << id;
+        EXPECT_EQ(DeviceIdentifier::Read(folder.path()).id, id);
+        std::ifstream aside(folder.path() / "device-id.damaged-1", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), content);
+    }
+    test::TempFolder none;
+    EXPECT_EQ(DeviceIdentifier::Read(none.path()).state, DeviceIdentifier::Kept::State::Missing);
 }
 
 TEST(DeviceIdentifierTest, UnwritableFolderIsAnError) {

@@ -1,11 +1,13 @@
-#include "platform/store/PreferenceStore.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
-#include <gtest/gtest.h>
+#include <functional>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Debug.h"
 #include "TempFolder.h"
+#include "platform/core/Debug.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace kv {
 namespace {
@@ -107,6 +109,49 @@ TEST_F(PreferenceStoreTest, UnusableFilesAreSetAsideAndStartEmpty) {
         ASSERT_EQ(Debug::Lines().size(), 1u);
         EXPECT_NE(Debug::Lines()[0].find("corrupt-1"), std::string::npos);
     }
+}
+
+// What sits at the store's path may be anything; start-up neither hangs on it nor reads it whole.
+TEST_F(PreferenceStoreTest, OnlyARegularFileWithinTheCapIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::string valid = R"({"SaveCoin": "12"})";
+    const Case cases[] = {
+        {"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, "symbolic link"},
+        {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+        {"valid but over the cap",
+         [](const auto& p) {
+             std::ofstream out(p);
+             out << "{\"SaveCoin\": \"12\", \"pad\": \"" << std::string(PreferenceStore::kMaxFileBytes, 'x') << "\"}";
+         },
+         "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder local;
+        const auto file = local.path() / PreferenceStore::kFileName;
+        c.make(file);
+        Debug::ClearLines();
+        PreferenceStore store(local.path());
+        EXPECT_FALSE(store.HasKey("SaveCoin"));
+        auto aside = file;
+        aside += ".corrupt-1";
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        ASSERT_EQ(Debug::Lines().size(), 1u);
+        EXPECT_NE(Debug::Lines()[0].find(c.reason), std::string::npos) << Debug::Lines()[0];
+        store.SetString("SaveCoin", "3");
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(PreferenceStore(local.path()).GetString("SaveCoin"), "3");
+    }
+    // Just under the cap is still a store.
+    std::ofstream(File()) << "{\"SaveCoin\": \"12\", \"pad\": \""
+                          << std::string(PreferenceStore::kMaxFileBytes - 40, 'x') << "\"}";
+    EXPECT_EQ(PreferenceStore(folder.path()).GetString("SaveCoin"), "12");
 }
 
 TEST_F(PreferenceStoreTest, EachCorruptFileKeepsItsOwnCopy) {

@@ -121,6 +121,44 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPicture{"brokenPng", PngHeader(4, 4)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::vector<std::uint8_t> FromHex(const std::string& hex) {
+    std::vector<std::uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// 44 bytes whose tEXt chunk claims 0x174 bytes: the PNG decoder spins on it for ever.
+const std::vector<std::uint8_t> kEndlessPng =
+    FromHex("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c48927000001744558746b0076");
+
+// Every chunk of a PNG is checked before the decoder sees it; each fault is named.
+TEST(ImageCodecTest, PngChunkFaultsAreRefusedBeforeDecoding) {
+    const std::vector<std::uint8_t> good = EncodePngWithSdl(Gradient(5, 3));
+    ASSERT_GT(good.size(), 45u);
+    ASSERT_TRUE(ImageCodec::Decode(good));
+    auto withByte = [&](size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    const size_t secondChunk = 8 + 12 + 13;
+    const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+        {kEndlessPng, "bad PNG: chunk tEXt runs past the end of the file"},
+        {std::vector<std::uint8_t>(good.begin(), good.end() - 12), "bad PNG: the file ends before its IEND chunk"},
+        {std::vector<std::uint8_t>(good.begin(), good.end() - 1), "bad PNG: chunk IEND runs past the end of the file"},
+        {withByte(secondChunk, 0x80), "runs past the end of the file"},
+        {withByte(secondChunk + 4, '1'), "bad PNG: a chunk type is not four letters"},
+        {withByte(good.size() - 1, good.back() ^ 1), "bad PNG: chunk IEND fails its CRC"},
+        {withByte(8 + 8 + 12, 0x77), "bad PNG: chunk IHDR fails its CRC"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(ImageCodec::Decode(bytes, &error)) << reason;
+        EXPECT_NE(error.find(reason), std::string::npos) << reason << " / " << error;
+    }
+}
+
 TEST(ImageCodecTest, AvatarCutKeepsTheLowerLeftCorner) {
     const PixelImage big = Gradient(200, 150);
     const PixelImage avatar = ImageCodec::CutAvatar(big);
