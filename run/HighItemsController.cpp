@@ -33,6 +33,18 @@ void HighItemsController::FixedUpdate() {
     else ContinueLine(last);
 }
 
+int HighItemsController::ShownCount() const {
+    int shown = 0;
+    for (const auto* pool : {&listCoins, &listItems})
+        shown += static_cast<int>(std::count_if(pool->begin(), pool->end(), Shown));
+    return shown;
+}
+
+const MethodTable* HighItemsController::Methods() const {
+    static const MethodTable t = MethodTable::Of<HighItemsController>().Add("ResetAllItems", &HighItemsController::ResetAllItems);
+    return &t;
+}
+
 void HighItemsController::ResetAllItems() {
     for (auto* pool : {&listCoins, &listItems})
         for (const Ref<GameObject>& object : *pool) {

@@ -34,6 +34,10 @@ public:
     void PlayEffectCoin(GameObject* parent);
     void PlayEffectEatCoins(const Vector3& point);
     void PlayEffectEatItems(const Vector3& point);
+    // Air coins and items placed now (shown on the track).
+    int ShownCount() const;
+
+    const MethodTable* Methods() const override;
 
 private:
     static bool Shown(const Ref<GameObject>& object);

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "run/HeroController.h"
+#include "run/HighItemsController.h"
 #include "platform/store/DataFolder.h"
 #include "state/GameSettings.h"
 #include "state/Modules.h"
@@ -166,6 +167,11 @@ int Run(const kv::GameOptions& options) {
             const kv::GameObject* hero = kv::Modules::mainCharacter.get();
             const auto* controller = hero ? hero->GetComponent<kv::HeroController>() : nullptr;
             return controller ? controller->DumpHero() : nlohmann::json(nullptr);
+        });
+        kv::GameDump::AddSection("air", [] {
+            const kv::GameObject* pool = kv::Modules::poolOthers.get();
+            const auto* high = pool ? pool->GetComponent<kv::HighItemsController>() : nullptr;
+            return high ? nlohmann::json{{"shown", high->ShownCount()}} : nlohmann::json(nullptr);
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);

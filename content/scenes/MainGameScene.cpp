@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
+#include "meta/ButtonStatus.h"
 #include "meta/MessagePauseGame.h"
 #include "meta/MessageSetting.h"
 #include "run/ButtonItemBuy.h"
@@ -230,6 +231,14 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
                                       Palette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
     Caption(pause)->gameObject()->SetActive(false);
     page->buttonPause = pause->gameObject();
+    // An online race has no pause: the run page greys the button out by name.
+    auto* pauseStatus = pause->gameObject()->AddComponent<ButtonStatus>();
+    pauseStatus->myBackground = pause->gameObject()->GetComponent<Image>();
+    pauseStatus->myIcon = pause->gameObject()->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
+    pauseStatus->enableColorBackground = Palette::shadow;
+    pauseStatus->disableColorBackground = Color(Palette::shadow.r, Palette::shadow.g, Palette::shadow.b, 0.35f);
+    pauseStatus->enableColorText = Palette::ink;
+    pauseStatus->disableColorText = Color(1.0f, 1.0f, 1.0f, 0.35f);
 
     page->containButtonBuy = UiKit::Node("ContainButtonBuy", r, kBottomRight, {-60.0f, 120.0f}, {100.0f, 100.0f});
     GameObject* items = UiKit::Root("ContainMesItems", r);
