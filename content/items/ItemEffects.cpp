@@ -3,10 +3,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "run/PlaySparksSkis.h"
+#include "run/RotateParticleSpeed.h"
 
 namespace kv {
 
 namespace {
+
+constexpr int kReferenceWidth = 480;
+constexpr int kReferenceHeight = 800;
 
 ParticleSystem* Emitter(const char* name, Transform* parent) {
     GameObject* go = GameObject::Create(name, parent);
@@ -68,10 +72,15 @@ GameObject* ItemEffects::BuildEatItem(Transform* parent) {
 }
 
 GameObject* ItemEffects::BuildSpeedLines(Transform* parent) {
-    ParticleSystem* p = Emitter("ParSpeedFly", parent);
+    // The aim turns the lines for the screen's shape; on the reference screen they stream straight.
+    GameObject* aim = GameObject::Create("ParSpeedFlyAim", parent);
+    aim->SetLayer(parent ? parent->gameObject()->layer() : 0);
+    auto* turn = aim->AddComponent<RotateParticleSpeed>();
+    const float reference = turn->AngleFor(kReferenceWidth, kReferenceHeight);
+    ParticleSystem* p = Emitter("ParSpeedFly", aim->transform());
     // Emitted ahead of the hero and streaming back past it.
     p->transform()->SetLocalPosition({0.0f, 1.0f, 12.0f});
-    p->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    p->transform()->SetLocalRotation(EulerToQuaternion({0.0f, -reference, 0.0f}) * EulerToQuaternion({-90.0f, 0.0f, 0.0f}));
     p->looping = true;
     p->maxParticles = 90;
     p->emissionRate = 70.0f;
