@@ -50,7 +50,7 @@ private:
     std::vector<int> LanesForItems(bool trampoline, size_t candidates) const;
     void PlaceOnTrack(GameObject* object, float x);
     static GameObject* FreeEffect(const std::vector<Ref<GameObject>>& pool);
-    static void PlayAt(GameObject* effect, const Vector3& point);
+    static void PlayAt(GameObject* effect, const Vector3& point, bool isCoins);
 
     std::vector<GameObject*> candidates_;
 };

@@ -20,6 +20,8 @@ public:
     void Seed(const std::map<std::string, std::string>& saved);
     // Plays `script` (its lines as the script file holds them); false when the program failed.
     bool Play(const std::string& script, const std::string& extraArgs = "");
+    // Lets the autopilot play from the menu for that many frames, through a player's inputs.
+    bool PlayBot(int frames);
     nlohmann::json Dump() const { return Read("dump.json"); }
     // A dump written by the script's own `dump FILE` line.
     nlohmann::json Read(const std::string& file) const;
@@ -27,6 +29,8 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
+    bool Run(const std::string& args);
+
     std::filesystem::path dir_;
 };
 
