@@ -26,8 +26,8 @@ constexpr Awaiting kAwaitingTheirFeature[] = {
     {"ResetChallenge on MainCamera", false},           // challenges
     {"UpdateValueMissions on MainCamera", false},      // missions
     {"UpdateValueChallenge on MainCamera", false},     // challenges
-    {"UpdateLanguage on MissionsBox", false},          // missions dialog
-    {"UpdateLanguage on ChallengeBox", false},         // challenges dialog
+    {"UpdateLanguage on MissionsBox", true},          // missions dialog
+    {"UpdateLanguage on ChallengeBox", true},         // challenges dialog
     {"RegisterNewScore on TournamentStart", false},    // tournament
     {"StopRecord on MainCamera", true},                // gameplay video recording
     {"StartEffect on TextHighScore", true},            // the counting numbers of the score page
@@ -53,7 +53,7 @@ std::set<std::string> Unanswered(const std::string& log) {
     return found;
 }
 
-// The menu's settings and a language switch there and back, a run with a head start left through
+// The menu's settings and a language switch there and back, the missions and challenges dialogs, a run with a head start left through
 // the pause dialog, then a run to its crash, the Save Me offer running out, the first-run bonus,
 // the score page and home.
 constexpr const char* kJourney =
@@ -69,6 +69,14 @@ constexpr const char* kJourney =
     "tap ButtonLanguage\n"
     "wait 1\n"
     "tap Item\n"
+    "wait 1\n"
+    "tap ButtonClose\n"
+    "wait 1\n"
+    "tap ButtonMissions\n"
+    "wait 1\n"
+    "tap ButtonClose\n"
+    "wait 1\n"
+    "tap ButtonChallenge\n"
     "wait 1\n"
     "tap ButtonClose\n"
     "wait 1\n"
