@@ -79,7 +79,7 @@ void MessagePauseGame::OpenMysteryBoxes() {
     if (Modules::containOpenBox) Modules::containOpenBox->SetActive(true);
     if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
     if (Transform* cam = Modules::containOpenBox ? Modules::containOpenBox->transform()->Find("MainCamera") : nullptr)
-        cam->gameObject()->TrySendMessage("CallStart");
+        cam->gameObject()->SendMessage("CallStart");
 }
 
 const MethodTable* MessagePauseGame::Methods() const {

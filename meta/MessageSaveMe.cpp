@@ -44,7 +44,7 @@ void MessageSaveMe::ButtonSaveMeClick() {
     DialogTriggers::ButtonSound();
     if (!Modules::HandleReborn() && Modules::mesNotEnoughKey) {
         Modules::mesNotEnoughKey->SetActive(true);
-        Modules::mesNotEnoughKey->TrySendMessage("StartShowMessage");
+        Modules::mesNotEnoughKey->SendMessage("StartShowMessage");
     }
     DialogTriggers::Close(gameObject());
     tunTime = 0;

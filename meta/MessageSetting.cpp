@@ -77,7 +77,7 @@ void MessageSetting::ButtonLanguageClick() {
     DialogTriggers::ButtonSound();
     if (!listLanguages) return;
     DialogTriggers::Open(listLanguages.get());
-    listLanguages->TrySendMessage("StartShowMessage");
+    listLanguages->SendMessage("StartShowMessage");
 }
 
 void MessageSetting::ButtonVolumeBGClick() {

@@ -36,12 +36,9 @@ const std::string& Localized(const std::vector<std::string>& texts) {
 }  // namespace
 
 void ButtonItemBuy::Awake() {
-    // A clone arrives with the template's listener already pointed at it: start from none, or one
-    // press would spend two items.
-    if (auto* button = GetComponent<Button>()) {
-        button->RemoveAllListeners();
-        button->AddListener(Ref<Component>(this), "ClickButton");
-    }
+    // A clone arrives with the template's listener already pointed at it; the button keeps one
+    // listener per target and method, so this adds nothing twice.
+    if (auto* button = GetComponent<Button>()) button->AddListener(Ref<Component>(this), "ClickButton");
 }
 
 void ButtonItemBuy::ClickButton() {

@@ -19,6 +19,11 @@ public:
     Color colorOrigin{1.0f};
 
     void ResetValue() {}
+
+    const MethodTable* Methods() const override {
+        static const MethodTable t = MethodTable::Of<ChangeHeightFog>().Add("ResetValue", &ChangeHeightFog::ResetValue);
+        return &t;
+    }
 };
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/ParticleSystem.h"
 #include "run/ItemInformation.h"
+#include "run/PlayParticle.h"
 #include "run/TerrainController.h"
 #include "state/Modules.h"
 
@@ -31,6 +32,18 @@ void HighItemsController::FixedUpdate() {
     if (!last) return;
     if (!last->activeInHierarchy()) StartLine(last);
     else ContinueLine(last);
+}
+
+int HighItemsController::ShownCount() const {
+    int shown = 0;
+    for (const auto* pool : {&listCoins, &listItems})
+        shown += static_cast<int>(std::count_if(pool->begin(), pool->end(), Shown));
+    return shown;
+}
+
+const MethodTable* HighItemsController::Methods() const {
+    static const MethodTable t = MethodTable::Of<HighItemsController>().Add("ResetAllItems", &HighItemsController::ResetAllItems);
+    return &t;
 }
 
 void HighItemsController::ResetAllItems() {
@@ -121,16 +134,17 @@ GameObject* HighItemsController::FreeEffect(const std::vector<Ref<GameObject>>& 
     for (const Ref<GameObject>& effect : pool) {
         if (!effect) continue;
         // An effect left on a recycled segment never finishes playing; it is free again.
-        const auto* particles = effect->GetComponent<ParticleSystem>();
-        if (!effect->activeInHierarchy() || !particles || !particles->isPlaying()) return effect.get();
+        const auto* pooled = effect->GetComponent<PlayParticle>();
+        if (!effect->activeInHierarchy() || !pooled || !pooled->IsPlay()) return effect.get();
     }
     return nullptr;
 }
 
-void HighItemsController::PlayAt(GameObject* effect, const Vector3& point) {
+// The pick-up bursts are pooled effects: each plays its sound with its particles.
+void HighItemsController::PlayAt(GameObject* effect, const Vector3& point, bool isCoins) {
     effect->transform()->SetPosition(point);
     effect->SetActive(true);
-    if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->Play();
+    if (auto* pooled = effect->GetComponent<PlayParticle>()) pooled->Play(isCoins);
 }
 
 void HighItemsController::PlayEffectCoin(GameObject* parent) {
@@ -143,11 +157,11 @@ void HighItemsController::PlayEffectCoin(GameObject* parent) {
 }
 
 void HighItemsController::PlayEffectEatCoins(const Vector3& point) {
-    if (GameObject* effect = FreeEffect(listParEatCoins)) PlayAt(effect, point);
+    if (GameObject* effect = FreeEffect(listParEatCoins)) PlayAt(effect, point, true);
 }
 
 void HighItemsController::PlayEffectEatItems(const Vector3& point) {
-    if (GameObject* effect = FreeEffect(listParEatItems)) PlayAt(effect, point);
+    if (GameObject* effect = FreeEffect(listParEatItems)) PlayAt(effect, point, false);
 }
 
 }  // namespace kv

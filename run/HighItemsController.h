@@ -34,6 +34,10 @@ public:
     void PlayEffectCoin(GameObject* parent);
     void PlayEffectEatCoins(const Vector3& point);
     void PlayEffectEatItems(const Vector3& point);
+    // Air coins and items placed now (shown on the track).
+    int ShownCount() const;
+
+    const MethodTable* Methods() const override;
 
 private:
     static bool Shown(const Ref<GameObject>& object);
@@ -46,7 +50,7 @@ private:
     std::vector<int> LanesForItems(bool trampoline, size_t candidates) const;
     void PlaceOnTrack(GameObject* object, float x);
     static GameObject* FreeEffect(const std::vector<Ref<GameObject>>& pool);
-    static void PlayAt(GameObject* effect, const Vector3& point);
+    static void PlayAt(GameObject* effect, const Vector3& point, bool isCoins);
 
     std::vector<GameObject*> candidates_;
 };

@@ -4,7 +4,9 @@
 
 namespace kv {
 
-bool NamedCall::On(GameObject* object, const std::string& method, const std::any& arg) {
+namespace {
+
+bool CallQuietly(GameObject* object, const std::string& method, const std::any& arg) {
     if (!object || object->destroyed()) return false;
     bool called = false;
     for (const auto& c : object->components()) {
@@ -15,6 +17,13 @@ bool NamedCall::On(GameObject* object, const std::string& method, const std::any
     return called;
 }
 
+}  // namespace
+
+bool NamedCall::On(GameObject* object, const std::string& method, const std::any& arg) {
+    if (!object || object->destroyed()) return false;
+    return object->CallOnComponents(method, arg);
+}
+
 bool NamedCall::OnChild(GameObject* object, const std::string& child, const std::string& method,
                         const std::any& arg) {
     if (!object || object->destroyed()) return false;
@@ -23,7 +32,7 @@ bool NamedCall::OnChild(GameObject* object, const std::string& child, const std:
 }
 
 void NamedCall::Trigger(GameObject* object, const std::string& trigger) {
-    On(object, "SetTrigger", trigger);
+    CallQuietly(object, "SetTrigger", trigger);
 }
 
 void NamedCall::Open(GameObject* object) {

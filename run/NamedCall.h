@@ -7,7 +7,8 @@ namespace kv {
 class GameObject;
 
 // Calls into behaviours the run code does not link against (pages, dialogs, animators), by the
-// names they register. Quiet when nothing answers: a page of a later subsystem may be missing.
+// names they register. A call on an object that no component answers is logged; a missing
+// object (an unset reference) is quiet.
 class NamedCall {
 public:
     // Calls `method` on every component of `object` that has it; true when one did.
@@ -15,7 +16,8 @@ public:
     // The same on the object's child of that name.
     static bool OnChild(GameObject* object, const std::string& child, const std::string& method,
                         const std::any& arg = {});
-    // Fires an animator trigger ("TriOpen", "TriClose", "TriReset", "TriPlay").
+    // Fires an animator trigger ("TriOpen", "TriClose", "TriReset", "TriPlay"); quiet on an object
+    // without an animator.
     static void Trigger(GameObject* object, const std::string& trigger);
     // Shows a dialog or page root and fires "TriOpen" on it.
     static void Open(GameObject* object);

@@ -25,9 +25,7 @@ T At(const std::vector<T>& list, int index) {
 // Runs a language operation on an object's behaviours even while the object is hidden, so a
 // closed dialog shows the new language when it opens.
 void CallOn(GameObject* object, const std::string& method) {
-    if (!object) return;
-    for (const auto& c : object->components())
-        if (c->Methods() && c->Methods()->Find(method)) c->CallByName(method);
+    if (object) object->CallOnComponents(method);
 }
 
 }  // namespace

@@ -107,11 +107,11 @@ GameObject* MainPageCamera(const Ref<GameObject>& page) {
 void StartPage(const Ref<GameObject>& show) {
     Show(show, true);
     Show(Modules::containMainGame, false);
-    if (GameObject* cam = MainPageCamera(show)) cam->TrySendMessage("CallStart");
+    if (GameObject* cam = MainPageCamera(show)) cam->SendMessage("CallStart");
 }
 
 void RebuildItemButtons() {
-    if (GameObject* cam = MainPageCamera(Modules::containMainGame)) cam->TrySendMessage("ReCreateButtonItemBuys");
+    if (GameObject* cam = MainPageCamera(Modules::containMainGame)) cam->SendMessage("ReCreateButtonItemBuys");
 }
 
 template <class T>
@@ -142,8 +142,8 @@ void Modules::ResetGame() {
     getPointFirst = false;
 
     if (GameObject* cam = MainPageCamera(containMainGame)) {
-        cam->TrySendMessage("ResetMissions");
-        cam->TrySendMessage("ResetChallenge");
+        cam->SendMessage("ResetMissions");
+        cam->SendMessage("ResetChallenge");
     }
     for (const Ref<GameObject>* p : {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus,
                                      &panelBGEffectBonus, &panelTextEffectBonus, &panelTextEffectWinLose,
@@ -163,7 +163,7 @@ void Modules::ResetGame() {
     DestroyChildren(containMesItems);
     if (textXPointPlay) textXPointPlay->text = "x" + std::to_string(xPointPlayer);
     if (poolOthers)
-        for (GameObject* high : {poolOthers.get()}) high->TrySendMessage("ResetAllItems");
+        for (GameObject* high : {poolOthers.get()}) high->SendMessage("ResetAllItems");
     startViewOnline = false;
 }
 
@@ -208,7 +208,7 @@ bool Modules::HandleReborn() {
 
     if (parReborn) {
         parReborn->SetActive(true);
-        parReborn->TrySendMessage("Play");
+        parReborn->SendMessage("Play");
     }
     PlayAudioClipFree(audioParReborn, false);
 

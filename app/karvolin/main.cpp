@@ -13,6 +13,8 @@
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/UiDump.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -29,6 +31,7 @@
 #include "platform/notify/LocalNotifications.h"
 #include "platform/video/GameplayRecorder.h"
 #include "platform/render/ErrorBox.h"
+#include "run/HighItemsController.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/DataFolderLock.h"
 #include "state/GameSettings.h"
@@ -226,6 +229,17 @@ int Run(const kv::GameOptions& options) {
                                   {"paused", kv::GameplayRecorder::IsPaused()},
                                   {"file", last ? last->file.string() : ""},
                                   {"seconds", last ? last->seconds : 0.0}};
+        });
+        kv::GameDump::AddSection("air", [] {
+            const kv::GameObject* pool = kv::Modules::poolOthers.get();
+            const auto* high = pool ? pool->GetComponent<kv::HighItemsController>() : nullptr;
+            return high ? nlohmann::json{{"shown", high->ShownCount()}} : nlohmann::json(nullptr);
+        });
+        kv::GameDump::AddSection("audio", [] {
+            nlohmann::json clips = nlohmann::json::array();
+            for (const kv::Ref<kv::AudioSource>& player : kv::Modules::audioSource)
+                if (player && player->clip) clips.push_back(player->clip->name());
+            return nlohmann::json{{"players", clips}};
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);

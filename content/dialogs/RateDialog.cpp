@@ -7,6 +7,8 @@
 #include "meta/MessageBonusFirst.h"
 #include "meta/MessageRate.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "run/RotateQuads.h"
 #include "state/AllLanguages.h"
 
 namespace kv {
@@ -42,6 +44,8 @@ GameObject* BuildMessageRate(Transform* canvas) {
     return box;
 }
 
+constexpr float kSparkleTurn = -90.0f;  // degrees per second, clockwise
+
 GameObject* BuildMessageBonusFirst(Transform* canvas) {
     GameObject* box = DialogFrame::Box("BonusFirstBox", canvas);
     MessageBonusFirst* bonus = box->AddComponent<MessageBonusFirst>();
@@ -52,7 +56,9 @@ GameObject* BuildMessageBonusFirst(Transform* canvas) {
     GameObject* well = DialogFrame::Well("WellGift", body, DialogFrame::kTop, {0.0f, -160.0f}, {350.0f, 120.0f});
     DialogFrame::Icon("IconGift", well->transform(), "gift", DialogFrame::kCentre, {-60.0f, 0.0f}, 96.0f, P::header);
     DialogFrame::Icon("IconCoin", well->transform(), "coin", DialogFrame::kCentre, {40.0f, -14.0f}, 56.0f, P::gold);
-    DialogFrame::Icon("IconSparkle", well->transform(), "sparkle", DialogFrame::kCentre, {110.0f, 16.0f}, 60.0f, P::gold);
+    Image* sparkle =
+        DialogFrame::Icon("IconSparkle", well->transform(), "sparkle", DialogFrame::kCentre, {110.0f, 16.0f}, 60.0f, P::gold);
+    sparkle->gameObject()->AddComponent<RotateQuads>()->speedRotate = kSparkleTurn;
     Text* content = DialogFrame::Label("TextContentBonusFirst", body, DialogFrame::kCentre, {0.0f, -46.0f},
                                        {350.0f, 120.0f}, 22);
     Text* button = DialogFrame::BigButton("ButtonCloseBox", body, "play", DialogFrame::kBottom, {0.0f, 60.0f},

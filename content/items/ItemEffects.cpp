@@ -2,11 +2,16 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "run/PlayParticle.h"
 #include "run/PlaySparksSkis.h"
+#include "run/RotateParticleSpeed.h"
 
 namespace kv {
 
 namespace {
+
+constexpr int kReferenceWidth = 480;
+constexpr int kReferenceHeight = 800;
 
 ParticleSystem* Emitter(const char* name, Transform* parent) {
     GameObject* go = GameObject::Create(name, parent);
@@ -34,10 +39,18 @@ GameObject* Sparks(const char* name, Transform* parent, const Vector3& at) {
     return p->gameObject();
 }
 
+// A pooled pick-up effect: the root carries the sound and plays the burst under it.
+ParticleSystem* PooledBurst(const char* name, Transform* parent) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->SetLayer(parent ? parent->gameObject()->layer() : 0);
+    root->AddComponent<PlayParticle>();
+    return Emitter("Burst", root->transform());
+}
+
 }  // namespace
 
 GameObject* ItemEffects::BuildEatCoin(Transform* parent) {
-    ParticleSystem* p = Emitter("ParEatCoin", parent);
+    ParticleSystem* p = PooledBurst("ParEatCoin", parent);
     p->maxParticles = 16;
     p->duration = 0.1f;
     p->burstCount = 12;
@@ -48,11 +61,11 @@ GameObject* ItemEffects::BuildEatCoin(Transform* parent) {
     p->gravity = Vector3(0.0f);
     p->startColor = Rgba(255, 236, 120);
     p->endColor = Rgba(255, 180, 20, 0);
-    return p->gameObject();
+    return p->transform()->parent()->gameObject();
 }
 
 GameObject* ItemEffects::BuildEatItem(Transform* parent) {
-    ParticleSystem* p = Emitter("ParEatItem", parent);
+    ParticleSystem* p = PooledBurst("ParEatItem", parent);
     p->maxParticles = 32;
     p->duration = 0.1f;
     p->burstCount = 28;
@@ -64,14 +77,19 @@ GameObject* ItemEffects::BuildEatItem(Transform* parent) {
     p->gravity = {0.0f, -2.0f, 0.0f};
     p->startColor = Rgba(140, 240, 255);
     p->endColor = Rgba(255, 120, 240, 0);
-    return p->gameObject();
+    return p->transform()->parent()->gameObject();
 }
 
 GameObject* ItemEffects::BuildSpeedLines(Transform* parent) {
-    ParticleSystem* p = Emitter("ParSpeedFly", parent);
+    // The aim turns the lines for the screen's shape; on the reference screen they stream straight.
+    GameObject* aim = GameObject::Create("ParSpeedFlyAim", parent);
+    aim->SetLayer(parent ? parent->gameObject()->layer() : 0);
+    auto* turn = aim->AddComponent<RotateParticleSpeed>();
+    const float reference = turn->AngleFor(kReferenceWidth, kReferenceHeight);
+    ParticleSystem* p = Emitter("ParSpeedFly", aim->transform());
     // Emitted ahead of the hero and streaming back past it.
     p->transform()->SetLocalPosition({0.0f, 1.0f, 12.0f});
-    p->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    p->transform()->SetLocalRotation(EulerToQuaternion({0.0f, -reference, 0.0f}) * EulerToQuaternion({-90.0f, 0.0f, 0.0f}));
     p->looping = true;
     p->maxParticles = 90;
     p->emissionRate = 70.0f;

@@ -28,6 +28,7 @@
 #include "meta/ButtonStatus.h"
 #include "meta/MessagePauseGame.h"
 #include "meta/MessageSetting.h"
+#include "run/AutoScaleUILabel.h"
 #include "run/ButtonItemBuy.h"
 #include "run/CheckActiveMain.h"
 #include "run/DeactiveMessageBox.h"
@@ -73,6 +74,19 @@ Text* CounterPill(const char* name, Transform* parent, const char* icon, const C
 }
 
 Transform* PillOf(Text* value) { return value->gameObject()->transform()->parent(); }
+
+// A counter pill at the screen's right edge that widens to the left as its number gets longer.
+void GrowLeftWithText(Text* value) {
+    constexpr float kWidthPerDigit = 15.0f;
+    auto* pill = PillOf(value)->gameObject()->GetComponent<RectTransform>();
+    pill->anchoredPosition.x += (1.0f - pill->pivot.x) * pill->sizeDelta.x;
+    pill->pivot.x = 1.0f;
+    auto* grow = pill->gameObject()->AddComponent<AutoScaleUILabel>();
+    grow->background = pill;
+    grow->myText = value;
+    grow->widthPerUnit = kWidthPerDigit;
+    grow->widthStart = pill->sizeDelta.x - kWidthPerDigit * static_cast<float>(value->text.size());
+}
 
 void AddClick(Text* value, std::function<void()> click) {
     GameObject* pill = PillOf(value)->gameObject();
@@ -267,6 +281,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
                                        Text::Anchor::MiddleRight);
     page->textScorePlay->text = "0";
     page->textCoinPlay = CounterPill("CounterCoinPlay", r, "coin", Palette::gold, kTopRight, {-70.0f, -104.0f});
+    GrowLeftWithText(page->textCoinPlay.get());
     GameObject* multiplier = UiKit::Panel("PanelXPoint", r, kTopRight, {-218.0f, -44.0f}, {60.0f, 56.0f}, Palette::play);
     page->textXPointPlay = UiKit::Label("TextXPointPlay", multiplier->transform(), kCentre, {0.0f, 0.0f}, {56.0f, 48.0f}, 28);
     page->textXPointPlay->text = "x1";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/items/ItemEffects.h"
+#include "content/sounds/SoundBank.h"
 #include "content/track/TrackBuilder.h"
 #include "content/track/TrackLoader.h"
 #include "platform/core/ContentPath.h"
@@ -11,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/HighItemsController.h"
+#include "run/PlayParticle.h"
 #include "run/TerrainController.h"
 #include "state/Modules.h"
 
@@ -55,8 +57,13 @@ Transform* TemplatesRoot() {
 
 // Enough bursts for a quick run of coins; each plays where its pickup was taken.
 void AddPickupEffects(HighItemsController* high, Transform* pool) {
-    for (int i = 0; i < kCoinBursts; ++i) high->listParEatCoins.emplace_back(ItemEffects::BuildEatCoin(pool));
-    for (int i = 0; i < kItemBursts; ++i) high->listParEatItems.emplace_back(ItemEffects::BuildEatItem(pool));
+    auto sounding = [](GameObject* effect, const char* sound) {
+        effect->GetComponent<PlayParticle>()->audioPlay = SoundBank::Get(sound);
+        return effect;
+    };
+    for (int i = 0; i < kCoinBursts; ++i) high->listParEatCoins.emplace_back(sounding(ItemEffects::BuildEatCoin(pool), "EatCoin"));
+    for (int i = 0; i < kItemBursts; ++i)
+        high->listParEatItems.emplace_back(sounding(ItemEffects::BuildEatItem(pool), "EatPowerUp"));
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ constexpr float kItemHeight = 1.2f;
 constexpr float kCoinHeight = 1.0f;
 constexpr float kArcHeight = 4.0f;
 constexpr float kRoofHeight = 4.9f;
+constexpr float kTunnelWall = 1.0f;
+constexpr float kTunnelHeight = 9.0f;
+constexpr float kTunnelRoof = 1.0f;
+constexpr float kFenceWidth = 0.5f;
+constexpr float kKerbHeight = 1.0f;
+constexpr float kFenceHeight = 2.4f;
+constexpr float kFencePostStep = 4.0f;
+constexpr float kFenceVolumeHeight = 14.0f;
 
 // Parts carry their colours in the mesh; one shared material lets equal meshes draw instanced.
 std::shared_ptr<Material> TrackMaterial() {
@@ -84,8 +92,6 @@ std::vector<MeshBuilder::Part> DecorParts(const TrackLook& look, float length) {
     std::vector<MeshBuilder::Part> parts;
     const float half = 0.5f * kTrackWidth;
     if (look.decor == "tunnel") {
-        for (float side : {-1.0f, 1.0f}) parts.push_back(BoxPart({1.0f, 9.0f, length}, {side * (half + 0.5f), 4.5f, 0.0f}, look.side));
-        parts.push_back(BoxPart({kTrackWidth + 2.0f, 1.0f, length}, {0.0f, 9.5f, 0.0f}, look.sideTop));
         for (float z = -0.5f * length + 4.0f; z < 0.5f * length; z += 8.0f)
             parts.push_back(BoxPart({2.0f, 0.2f, 0.6f}, {0.0f, 8.9f, z}, Color(1.0f, 0.93f, 0.7f, 1.0f)));
         return parts;
@@ -109,6 +115,72 @@ void BuildDecor(GameObject* segment, TerrainInformation* info, const TrackLook& 
     GameObject* decor = Child("Decor", segment->transform());
     decor->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
     info->objectTwoSide = decor;
+}
+
+// --- Track sides ----------------------------------------------------------------------------
+// What closes the track at its edges collides, so a swipe out of an edge lane is a side hit that
+// bounces the hero back (or starts a wall ride on the hoverboard). They are kept out of the decor,
+// which the lowest effects level hides. The bonus road is open: its edge lanes cannot be left.
+
+GameObject* BuildSideWall(Transform* sides, float side, const std::vector<MeshBuilder::Part>& parts,
+                          const Vector3& volumeSize, const Vector3& volumeCentre) {
+    // Part of the terrain, not a barrier: a bounce back that starts with the hero pressed into the
+    // wall is no crash inside an obstacle.
+    GameObject* wall = Child(side < 0.0f ? "WallLeft" : "WallRight", sides, Vector3(0.0f), Layers::Terrain);
+    wall->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
+    auto* volume = wall->AddComponent<BoxCollider>();
+    volume->SetSize(volumeSize);
+    volume->SetCenter(volumeCentre);
+    auto* info = wall->AddComponent<BarrierInformation>();
+    info->isWallLeft = side < 0.0f;
+    info->isWallRight = side > 0.0f;
+    info->supportSkis = true;
+    info->neverDestroy = true;
+    return wall;
+}
+
+void BuildTunnelSides(Transform* sides, const TrackLook& look, float length) {
+    const float half = 0.5f * kTrackWidth;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector3 centre(side * (half + 0.5f * kTunnelWall), 0.5f * kTunnelHeight, 0.0f);
+        const Vector3 size(kTunnelWall, kTunnelHeight, length);
+        BuildSideWall(sides, side, {BoxPart(size, centre, look.side)}, size, centre);
+    }
+    // The roof is ground seen from below: the ceiling check meets it and keeps the hoverbike away.
+    GameObject* roof = Child("Roof", sides, Vector3(0.0f), Layers::Terrain);
+    const Vector3 size(kTrackWidth + 2.0f * kTunnelWall, kTunnelRoof, length);
+    const Vector3 centre(0.0f, kTunnelHeight + 0.5f * kTunnelRoof, 0.0f);
+    roof->AddComponent<MeshRenderer>(MeshBuilder::Merge({BoxPart(size, centre, look.sideTop)}), TrackMaterial());
+    auto* volume = roof->AddComponent<BoxCollider>();
+    volume->SetSize(size);
+    volume->SetCenter(centre);
+}
+
+// A concrete kerb with a railing. Its volume reaches above the highest jump (sneakers from a
+// train's roof), so no jump clears the edge of the track.
+void BuildFenceSides(Transform* sides, const TrackLook& look, float length) {
+    const float half = 0.5f * kTrackWidth;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (half + 0.5f * kFenceWidth);
+        std::vector<MeshBuilder::Part> parts;
+        parts.push_back(BoxPart({kFenceWidth, kKerbHeight, length}, {x, 0.5f * kKerbHeight, 0.0f}, look.side));
+        parts.push_back(BoxPart({kFenceWidth + 0.1f, 0.12f, length}, {x, kKerbHeight + 0.06f, 0.0f}, look.sideTop));
+        parts.push_back(BoxPart({0.12f, 0.12f, length}, {x, kFenceHeight, 0.0f}, look.rail));
+        parts.push_back(BoxPart({0.08f, 0.08f, length}, {x, 0.5f * (kKerbHeight + kFenceHeight), 0.0f}, look.rail));
+        for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += kFencePostStep)
+            parts.push_back(BoxPart({0.12f, kFenceHeight - kKerbHeight, 0.12f}, {x, 0.5f * (kKerbHeight + kFenceHeight), z}, look.rail));
+        const Vector3 size(kFenceWidth, kFenceVolumeHeight, length);
+        BuildSideWall(sides, side, parts, size, {x, 0.5f * kFenceVolumeHeight, 0.0f});
+    }
+}
+
+void BuildSides(GameObject* segment, const TrackLook& look, float length) {
+    if (look.decor == "none") return;
+    Transform* sides = Child("Sides", segment->transform())->transform();
+    if (look.decor == "tunnel")
+        BuildTunnelSides(sides, look, length);
+    else
+        BuildFenceSides(sides, look, length);
 }
 
 // --- Barriers -------------------------------------------------------------------------------
@@ -255,6 +327,7 @@ GameObject* TrackBuilder::BuildSegment(const TrackData& data, const TrackSegment
     const TrackLook& look = data.looks.at(segment.look);
     BuildGround(root, look, segment.length);
     BuildDecor(root, info, look, segment.length);
+    BuildSides(root, look, segment.length);
     GameObject* displays = Child("Displays", root->transform());
     GameObject* insteads = Child("Insteads", root->transform());
     info->containDisplays = displays;

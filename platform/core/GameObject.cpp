@@ -67,8 +67,27 @@ void GameObject::OnParentChanged(bool) {
     if (now != activeInHierarchy_) Engine::Current().Activate(this, now);
 }
 
+void GameObject::LogNoReceiver(const std::string& method) const {
+    Debug::Log("SendMessage " + method + " has no receiver! (on " + name() + ")");
+}
+
 void GameObject::SendMessage(const std::string& method, const std::any& arg) {
-    if (activeInHierarchy_ && !TrySendMessage(method, arg)) Debug::Log("SendMessage " + method + " has no receiver!");
+    if (activeInHierarchy_ && !TrySendMessage(method, arg)) LogNoReceiver(method);
+}
+
+bool GameObject::CallOnComponents(const std::string& method, const std::any& arg) {
+    if (destroyPending_) return false;
+    bool received = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        const MethodTable* table = c->Methods();
+        const MethodTable::Call* call = table ? table->Find(method) : nullptr;
+        if (!call) continue;
+        received = true;
+        if (!(*call)(*c, arg)) Debug::Log("SendMessage " + method + " got an argument of the wrong type");
+    }
+    if (!received) LogNoReceiver(method);
+    return received;
 }
 
 bool GameObject::TrySendMessage(const std::string& method, const std::any& arg) {

@@ -76,6 +76,11 @@ public:
     void SendMessage(const std::string& method, const std::any& arg = {});
     // The same without the log line; true when a component took the message.
     bool TrySendMessage(const std::string& method, const std::any& arg = {});
+    // Calls the named method on every component that has it, the object shown or hidden (a closed
+    // dialog takes a new language or a reset). Logs when no component answers; true when one did.
+    bool CallOnComponents(const std::string& method, const std::any& arg = {});
+    // The one log line of a named call that nothing on this object answers.
+    void LogNoReceiver(const std::string& method) const;
 
     // Destroyed objects read as null through every Ref; the engine frees them at the end of frame.
     bool destroyed() const { return destroyPending_; }

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -7,6 +9,13 @@
 #include "platform/ui/RectTransform.h"
 
 namespace kv {
+
+void Button::AddListener(Ref<Component> target, std::string method) {
+    const bool known = std::any_of(calls_.begin(), calls_.end(), [&](const NamedCall& call) {
+        return call.target.get() == target.get() && call.method == method;
+    });
+    if (!known) calls_.push_back({target, std::move(method)});
+}
 
 bool Button::Click() {
     if (!IsInteractable()) return false;

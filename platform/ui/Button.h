@@ -14,8 +14,10 @@ class Button final : public Selectable {
 public:
     void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
     // Calls a named method of a component; survives cloning (a target inside the cloned tree
-    // becomes the clone's), which a captured handler cannot.
-    void AddListener(Ref<Component> target, std::string method) { calls_.push_back({target, std::move(method)}); }
+    // becomes the clone's), which a captured handler cannot. A named call is known by its target
+    // and method: adding it again keeps the one listener, so a behaviour that registers itself in
+    // Awake stays registered once on a clone that already carries the copied call.
+    void AddListener(Ref<Component> target, std::string method);
     void RemoveAllListeners() {
         onClick_.clear();
         calls_.clear();

@@ -85,7 +85,7 @@ TEST_F(ItemTemplates, EffectsStartStoppedAndPlayWhenAsked) {
     GameObject* holder = GameObject::Create("Effects");
     for (GameObject* effect : {ItemEffects::BuildEatCoin(holder->transform()), ItemEffects::BuildEatItem(holder->transform()),
                                ItemEffects::BuildSpeedLines(holder->transform()), ItemEffects::BuildBoardCrash(holder->transform())}) {
-        auto* particles = effect->GetComponent<ParticleSystem>();
+        auto* particles = effect->GetComponentInChildren<ParticleSystem>();
         ASSERT_NE(particles, nullptr);
         Frames(2);
         EXPECT_FALSE(particles->isPlaying()) << effect->name();

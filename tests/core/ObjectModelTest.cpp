@@ -233,10 +233,17 @@ TEST_F(EngineTest, SendMessageByNameWithZeroOrOneArgument) {
     EXPECT_EQ(l->total, 7);
     EXPECT_EQ(l->text, "hi");
     go->SendMessage("Nope");
-    EXPECT_EQ(Debug::Lines().back(), "SendMessage Nope has no receiver!");
+    EXPECT_EQ(Debug::Lines().back(), "SendMessage Nope has no receiver! (on x)");
     go->SetActive(false);
     go->SendMessage("Hit");
     EXPECT_EQ(l->hits, 1) << "inactive objects get no messages";
+    // A direct call by name reaches a hidden object too, and is logged when nothing answers.
+    EXPECT_TRUE(go->CallOnComponents("Hit"));
+    EXPECT_EQ(l->hits, 2);
+    const size_t lines = Debug::Lines().size();
+    EXPECT_FALSE(go->CallOnComponents("Nope"));
+    ASSERT_EQ(Debug::Lines().size(), lines + 1);
+    EXPECT_EQ(Debug::Lines().back(), "SendMessage Nope has no receiver! (on x)");
 }
 
 TEST_F(EngineTest, SetParentKeepsWorldPosition) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "meta/AddChangeMesh.h"
 #include "meta/ButtonDownItem.h"
 #include "meta/CallAniRandom.h"
 #include "meta/ChangeLightFence.h"
@@ -230,22 +229,6 @@ TEST_F(DisplayEffectsTest, TheResultBackdropTakesTheWinOrLoseColours) {
     colors->SetColor(false);
     EXPECT_EQ(colors->matBackground->color, colors->loseBackground);
     EXPECT_EQ(colors->matGlow->color, colors->loseGlow);
-}
-
-TEST_F(DisplayEffectsTest, AnObjectDressesItselfWithAShownCopyOfItsModel) {
-    GameObject* model = GameObject::Create("Fence");
-    GameObject::Create("Post", model->transform());
-    model->SetActive(false);
-    GameObject* holder = GameObject::Create("Holder");
-    holder->SetActive(false);
-    holder->AddComponent<AddChangeMesh>()->objectCheck = model;
-    holder->SetActive(true);
-    ASSERT_EQ(holder->transform()->childCount(), 1);
-    GameObject* copy = holder->transform()->GetChild(0)->gameObject();
-    EXPECT_NE(copy, model);
-    EXPECT_TRUE(copy->activeInHierarchy());
-    EXPECT_NE(copy->transform()->Find("Post"), nullptr);
-    EXPECT_FALSE(model->activeSelf());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,10 +17,15 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Device.h"
+#include "platform/ui/RectTransform.h"
+#include "run/AutoScaleUILabel.h"
 #include "run/CameraController.h"
 #include "run/ChangeHeightFog.h"
 #include "run/HeroController.h"
 #include "run/PageMainGame.h"
+#include "run/RotateParticleSpeed.h"
+#include "run/RotateQuads.h"
 #include "run/TerrainController.h"
 #include "state/AllLanguages.h"
 #include "state/Modules.h"
@@ -123,6 +130,42 @@ TEST_F(SceneWorldTest, TheSettingsOpenTheLanguageListWithEveryLanguageInItsOwnFo
         EXPECT_TRUE(names[row]->font) << AllLanguages::listLangShort[i];
         EXPECT_EQ(names[row]->font, AllLanguages::listFontLangA[i]) << AllLanguages::listLangShort[i];
     }
+}
+
+// Small display behaviours sit on the objects they dress and do their job in the running scene.
+TEST_F(SceneWorldTest, TheSparkleTurnsTheSpeedLinesAimForTheScreenAndTheCoinPillWidens) {
+    auto* page = Camera::main()->gameObject()->GetComponent<PageMainGame>();
+    Transform* sparkle = page->bonusFirstBox->transform()->FindDeep("IconSparkle");
+    ASSERT_TRUE(sparkle && sparkle->gameObject()->GetComponent<RotateQuads>());
+    page->bonusFirstBox->SetActive(true);
+    const float before = sparkle->localEulerAngles().z;
+    RunSeconds(0.5f);
+    EXPECT_GT(std::fabs(sparkle->localEulerAngles().z - before), 30.0f) << "it turns while the box is shown";
+    page->bonusFirstBox->SetActive(false);
+
+    ASSERT_TRUE(Modules::parSpeedFly);
+    Transform* aim = Modules::parSpeedFly->transform()->parent();
+    ASSERT_TRUE(aim && aim->gameObject()->GetComponent<RotateParticleSpeed>());
+    const Vector3 stream = Modules::parSpeedFly->transform()->up();
+    EXPECT_NEAR(stream.x, 0.0f, 1e-3f) << "straight on the reference screen";
+    Device::SetScreenSize(800, 480);
+    RunSeconds(0.1f);
+    EXPECT_GT(std::fabs(Modules::parSpeedFly->transform()->up().x), 0.1f) << "turned on a landscape screen";
+    Device::SetScreenSize(480, 800);
+
+    Text* coins = page->textCoinPlay.get();
+    auto* pill = coins->gameObject()->transform()->parent()->gameObject()->GetComponent<RectTransform>();
+    ASSERT_TRUE(pill->gameObject()->GetComponent<AutoScaleUILabel>());
+    const float width = pill->sizeDelta.x;
+    const float right = pill->anchoredPosition.x;
+    for (Transform* t = pill->transform(); t; t = t->parent()) t->gameObject()->SetActive(true);  // the run's screen
+    RunSeconds(0.1f);
+    EXPECT_FLOAT_EQ(pill->sizeDelta.x, width) << "one digit keeps the authored width";
+    coins->text = "12345";
+    RunSeconds(0.1f);
+    EXPECT_FLOAT_EQ(pill->sizeDelta.x, width + 4 * 15.0f);
+    EXPECT_FLOAT_EQ(pill->anchoredPosition.x, right) << "it grows to the left, its right edge stays";
+    EXPECT_FLOAT_EQ(pill->pivot.x, 1.0f);
 }
 
 }  // namespace
