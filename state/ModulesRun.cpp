@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -110,8 +111,12 @@ void StartPage(const Ref<GameObject>& show) {
     if (GameObject* cam = MainPageCamera(show)) cam->TrySendMessage("CallStart");
 }
 
+// The run page's controller sits on the main camera, not under the page's root.
 void RebuildItemButtons() {
-    if (GameObject* cam = MainPageCamera(Modules::containMainGame)) cam->TrySendMessage("ReCreateButtonItemBuys");
+    GameObject* cam = MainPageCamera(Modules::containMainGame);
+    if (!cam)
+        if (Camera* main = Camera::main()) cam = main->gameObject();
+    if (cam) cam->TrySendMessage("ReCreateButtonItemBuys");
 }
 
 template <class T>
@@ -141,10 +146,8 @@ void Modules::ResetGame() {
     runGameOverEffect = false;
     getPointFirst = false;
 
-    if (GameObject* cam = MainPageCamera(containMainGame)) {
-        cam->TrySendMessage("ResetMissions");
-        cam->TrySendMessage("ResetChallenge");
-    }
+    ResetMissions();
+    ResetChallenge();
     for (const Ref<GameObject>* p : {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus,
                                      &panelBGEffectBonus, &panelTextEffectBonus, &panelTextEffectWinLose,
                                      &parentResultOnline})
