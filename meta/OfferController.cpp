@@ -1,6 +1,7 @@
 #include "meta/OfferController.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "meta/DialogText.h"
 #include "meta/DialogTriggers.h"
@@ -109,8 +110,12 @@ Routine OfferController::GetValue() {
     form.AddField("table", k.table);
     const std::shared_ptr<WebRequest> request = WebRequests::PostForm(*k.link, form);
     request_ = request;
+    // The limit is the player's wait: on a device game time and the clock agree; a headless run's
+    // frames outpace the clock, and the service still gets its full time there.
+    const auto started = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<float>(maxTime);
     float polled = 0.0f;
-    while (!request->isDone() && polled < maxTime) {
+    while (!request->isDone() && (polled < maxTime || std::chrono::steady_clock::now() - started < limit)) {
         polled += requestTime;
         co_await WaitForSeconds(requestTime);
     }

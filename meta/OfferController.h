@@ -61,7 +61,7 @@ protected:
     // Makes the fetched record the active one.
     void Accept();
     // The fetch: posts the service's table name and polls every requestTime seconds for up to
-    // maxTime; a slower answer counts as none.
+    // maxTime (of game time and of the clock both); a slower answer counts as none.
     Routine GetValue();
 
 private:

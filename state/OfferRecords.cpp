@@ -2,6 +2,7 @@
 
 #include "platform/core/Utf8.h"
 #include "state/Modules.h"
+#include "state/ScramblerSettings.h"
 
 namespace kv {
 namespace {
@@ -11,6 +12,15 @@ constexpr size_t kMaxDigits = 9;
 bool InRange(const std::string& text, int lowest, int highest) {
     const std::optional<int> n = OfferRecords::Number(text);
     return n && *n >= lowest && *n <= highest;
+}
+
+// The saved copy of a record keeps only the scrambler's characters, so a record with any other
+// would read back as nothing after a restart: an active mission lost, a completed one offered
+// and paid again the same day.
+bool Storable(const std::string& record) {
+    for (char c : record)
+        if (kScramblerAlphabet.find(c) == std::string_view::npos) return false;
+    return true;
 }
 
 }  // namespace
@@ -48,7 +58,7 @@ std::vector<std::string> OfferRecords::Characters(const std::string& word) {
 
 bool OfferRecords::IsMission(const std::string& record) {
     const std::vector<std::string> f = Fields(record);
-    if (f.size() != 6) return false;
+    if (f.size() != 6 || !Storable(record)) return false;
     const int kinds = static_cast<int>(Modules::listMissions.size());
     return kinds > 0 && InRange(f[2], 0, kinds - 1) && InRange(f[3], 1, 999999999) &&
            InRange(f[4], 0, kRewardKinds - 1) && InRange(f[5], 1, 999999999);
@@ -56,7 +66,7 @@ bool OfferRecords::IsMission(const std::string& record) {
 
 bool OfferRecords::IsChallenge(const std::string& record) {
     const std::vector<std::string> f = Fields(record);
-    if (f.size() != 5 || f[2].empty() || !InRange(f[3], 0, kRewardKinds - 1)) return false;
+    if (f.size() != 5 || !Storable(record) || f[2].empty() || !InRange(f[3], 0, kRewardKinds - 1)) return false;
     const size_t comma = f[4].find(',');
     if (comma == std::string::npos) return false;
     const std::optional<int> lowest = Number(f[4].substr(0, comma));

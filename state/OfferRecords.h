@@ -6,7 +6,8 @@
 namespace kv {
 
 // The mission and challenge records as the service sends them and the store keeps them, checked
-// before any of their numbers is used: a record that fails is treated as no record at all.
+// before any of their numbers is used: a record that fails is treated as no record at all. Every
+// character must be one the scrambled store keeps (letters, digits and ; , . - _).
 class OfferRecords {
 public:
     // Six ";" fields: two free ones, the token kind (an index of Modules::listMissions), the
