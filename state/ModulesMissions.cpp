@@ -8,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "state/AllLanguages.h"
 #include "state/Modules.h"
 #include "state/OfferRecords.h"
 
@@ -83,6 +82,8 @@ void Modules::ResetChallenge() {
     totalBonusChallenge = Random::Range(NumberOf(f[4].substr(0, comma)), NumberOf(f[4].substr(comma + 1)));
 }
 
+// The word's characters are Latin capitals and digits, drawn in the label's own font in every
+// language (a language's font may draw them small).
 void Modules::UpdateValueChallenge() {
     GameObject* content = NamedChild(panelChallenge.get(), "Content");
     GameObject* first = NamedChild(content, "Text");
@@ -93,7 +94,6 @@ void Modules::UpdateValueChallenge() {
             Destroy(child->gameObject());
         }
     const int count = static_cast<int>(listTextRequire.size());
-    const size_t index = static_cast<size_t>(std::max(indexLanguage, 0));
     for (int i = 0; i < count; ++i) {
         GameObject* letter = i == 0 ? first : Instantiate(first, content->transform());
         if (i > 0) letter->SetName("Text" + std::to_string(i));
@@ -102,8 +102,6 @@ void Modules::UpdateValueChallenge() {
         if (Text* text = letter->GetComponent<Text>()) {
             text->text = listTextRequire[static_cast<size_t>(i)];
             text->color = static_cast<size_t>(i) < listTextColect.size() ? kLetterCollected : kLetterMissing;
-            if (index < AllLanguages::listFontLangA.size() && AllLanguages::listFontLangA[index])
-                text->font = AllLanguages::listFontLangA[index];
         }
     }
     first->SetActive(count > 0);
