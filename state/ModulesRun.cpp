@@ -111,12 +111,16 @@ void StartPage(const Ref<GameObject>& show) {
     if (GameObject* cam = MainPageCamera(show)) cam->TrySendMessage("CallStart");
 }
 
-// The run page's controller sits on the main camera, not under the page's root.
+// The run page's controllers (the page, the missions and the challenge) sit on the main camera,
+// not under the page's root.
+GameObject* RunPageCamera() {
+    if (GameObject* cam = MainPageCamera(Modules::containMainGame)) return cam;
+    Camera* main = Camera::main();
+    return main ? main->gameObject() : nullptr;
+}
+
 void RebuildItemButtons() {
-    GameObject* cam = MainPageCamera(Modules::containMainGame);
-    if (!cam)
-        if (Camera* main = Camera::main()) cam = main->gameObject();
-    if (cam) cam->TrySendMessage("ReCreateButtonItemBuys");
+    if (GameObject* cam = RunPageCamera()) cam->TrySendMessage("ReCreateButtonItemBuys");
 }
 
 template <class T>
@@ -146,8 +150,10 @@ void Modules::ResetGame() {
     runGameOverEffect = false;
     getPointFirst = false;
 
-    ResetMissions();
-    ResetChallenge();
+    // By name on the controllers where the scene has them; the same work without a scene.
+    GameObject* cam = RunPageCamera();
+    if (!cam || !cam->TrySendMessage("ResetMissions")) ResetMissions();
+    if (!cam || !cam->TrySendMessage("ResetChallenge")) ResetChallenge();
     for (const Ref<GameObject>* p : {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus,
                                      &panelBGEffectBonus, &panelTextEffectBonus, &panelTextEffectWinLose,
                                      &parentResultOnline})
