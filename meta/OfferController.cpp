@@ -125,8 +125,7 @@ Routine OfferController::GetValue() {
     std::string answer;
     if (!request->isDone()) {
         request->Abort();
-        Debug::Log(std::string("No ") + k.what + " from " + WebAddress::ForLog(*k.link) + " within " +
-                   std::to_string(static_cast<int>(maxTime)) + " s");
+        Debug::Log(std::string("No ") + k.what + " from " + WebAddress::ForLog(*k.link) + " in time");
     } else if (!request->succeeded()) {
         Debug::Log(std::string("Fetching the ") + k.what + " failed: " + request->error());
     } else {
