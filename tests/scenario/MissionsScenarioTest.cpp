@@ -150,6 +150,7 @@ TEST(MissionsScenario, ProgressOfARunThatEndsIsGoneAtTheNextRunWhileTheMissionSt
     Service service("crash", {hard}, json::array());
     ASSERT_TRUE(service.ready());
     Game game("mission-crash");
+    ASSERT_EQ(M(game.Play(service.address(), kDay1, kToMenu))["dataMissionsUse"], hard) << "taken at the first start";
     std::string script;
     for (int i = 0; i < 24; ++i) script += "wait 10\ndump d" + std::to_string(i) + ".json\n";
     game.Play(service.address(), kDay1, script, true);
