@@ -22,7 +22,8 @@ d = json.load(open(sys.argv[1])); n = int(sys.argv[2]) - 1
 print(json.dumps({"missions": [d["missions"][n % len(d["missions"])]],
                   "challenges": [d["challenges"][n % len(d["challenges"])]]}))
 PY
-  "$services" --listen 127.0.0.1:0 --database "$work/db$n" --daily-records "$work/r$n.json" > "$work/svc$n.log" 2>&1 &
+  "$services" --listen 127.0.0.1:0 --database "$work/db$n" --key-file "$work/key$n" --daily-records "$work/r$n.json" \
+    > "$work/svc$n.log" 2>&1 &
   pid=$!
   until grep -q 'listening on' "$work/svc$n.log"; do sleep 0.05; done
   port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/svc$n.log" | grep -o '[0-9]*$')
