@@ -25,7 +25,7 @@ PY
   "$services" --listen 127.0.0.1:0 --database "$work/db$n" --key-file "$work/key$n" --daily-records "$work/r$n.json" \
     > "$work/svc$n.log" 2>&1 &
   pid=$!
-  until grep -q 'listening on' "$work/svc$n.log"; do sleep 0.05; done
+  until grep -qs 'listening on' "$work/svc$n.log"; do sleep 0.05; done
   port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/svc$n.log" | grep -o '[0-9]*$')
   : > "$work/s$n.txt"
   for t in $(seq $step $step "$seconds"); do printf 'wait %s\ndump %s/d%s-%s.json\n' $step "$work" "$n" "$t" >> "$work/s$n.txt"; done
