@@ -39,11 +39,42 @@ void ItemInformation::ShowInPlace() {
         const size_t collected = Modules::listTextColect.size();
         indexText = static_cast<int>(collected);
         valueText = collected < Modules::listTextRequire.size() ? Modules::listTextRequire[collected] : "";
-        // The challenge's letter models are not handed to the shared state yet: no model, no pickup.
-        gameObject()->SetActive(false);
-        return;
+        if (!WearModel(ChallengeModel(valueText))) {
+            gameObject()->SetActive(false);
+            return;
+        }
+    } else if (typeItem == TypeItems::missions) {
+        const auto kind = static_cast<size_t>(Modules::indexItemMissions);
+        if (Modules::indexItemMissions < 0 || kind >= Modules::listMissions.size() ||
+            !WearModel(Modules::listMissions[kind].model.get())) {
+            gameObject()->SetActive(false);
+            return;
+        }
     }
     startNow = true;
+}
+
+GameObject* ItemInformation::ChallengeModel(const std::string& value) {
+    if (value.empty()) return nullptr;
+    for (const ListChallengeClass& entry : Modules::listChallenge)
+        if (entry.value == value) return entry.model.get();
+    return nullptr;
+}
+
+// The pickup shows a copy of the wanted model; a copy of the same model is kept rather than made again.
+bool ItemInformation::WearModel(GameObject* model) {
+    if (!model) return false;
+    if (meshShow && meshShow->name() == model->name()) return true;
+    if (meshShow) {
+        meshShow->SetActive(false);
+        Destroy(meshShow.get());
+    }
+    GameObject* copy = Instantiate(model, transform());
+    copy->SetName(model->name());
+    copy->transform()->SetLocalPosition(Vector3(0.0f));
+    copy->SetActive(true);
+    meshShow = copy;
+    return true;
 }
 
 void ItemInformation::HideChildren() {

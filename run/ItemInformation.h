@@ -35,6 +35,8 @@ private:
     bool AllowedNow() const;
     void ShowInPlace();
     void HideChildren();
+    static GameObject* ChallengeModel(const std::string& value);
+    bool WearModel(GameObject* model);
     void RevealWhenNear();
     bool RevealWaits() const;
 };

@@ -8,6 +8,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "state/GameSettings.h"
+#include "state/ListChallengeClass.h"
+#include "state/ListMissionsClass.h"
 #include "state/ModulesFields.h"
 
 namespace kv {
@@ -70,6 +72,10 @@ public:
     KV_MODULES_ASSETS(KV_MODULES_DECLARE_REFERENCE)
 #undef KV_MODULES_DECLARE_FIELD
 #undef KV_MODULES_DECLARE_REFERENCE
+    // One entry per mission token kind and per character a challenge word may hold; built once by
+    // the content and kept for the whole process.
+    static inline std::vector<ListMissionsClass> listMissions{};
+    static inline std::vector<ListChallengeClass> listChallenge{};
 
     // Start-up: binds the scrambler key to the device, reads every saved value (falling back to
     // its default), detects the language and rolls the daily state.
@@ -104,6 +110,12 @@ public:
     static void SaveDataChallenge();
     static void SaveDataMissionsOld();
     static void SaveDataChallengeOld();
+    // The active mission's and challenge's numbers for a new run (progress back to none), and
+    // their in-run panels.
+    static void ResetMissions();
+    static void UpdateValueMissions();
+    static void ResetChallenge();
+    static void UpdateValueChallenge();
     static void SaveNetworkNamePlay();
     static void SaveNetworkNameRoom();
     static void SaveBonusWinFirst();

@@ -9,6 +9,7 @@
 #include "state/AllLanguages.h"
 #include "state/CountryCodes.h"
 #include "state/Modules.h"
+#include "state/OfferRecords.h"
 #include "state/SaveLoadData.h"
 
 namespace kv {
@@ -161,6 +162,12 @@ void LoadMissionsAndOnline() {
     Modules::dataChallengeUse = SaveLoadData::LoadData("SaveDataChallenge", true);
     Modules::dataMissionsOld = SaveLoadData::LoadData("SaveDataMissionsOld", true);
     Modules::dataChallengeOld = SaveLoadData::LoadData("SaveDataChallengeOld", true);
+    // A stored record whose numbers fail their check reads as none (the completed ones only ever
+    // compare whole, so they stay as stored).
+    if (!Modules::dataMissionsUse.empty() && !OfferRecords::IsMission(Modules::dataMissionsUse))
+        Modules::dataMissionsUse.clear();
+    if (!Modules::dataChallengeUse.empty() && !OfferRecords::IsChallenge(Modules::dataChallengeUse))
+        Modules::dataChallengeUse.clear();
     Modules::namePlayOnline = NameOrRandom("NetworkNamePlay", "Play");
     Modules::nameRoomOnline = NameOrRandom("NetworkNameRoom", "Room");
     const std::vector<std::string> bonus = Split(LoadOr("SaveBonusWinFirst", "0;0;0"));

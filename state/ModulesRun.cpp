@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Gradient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -110,8 +111,16 @@ void StartPage(const Ref<GameObject>& show) {
     if (GameObject* cam = MainPageCamera(show)) cam->SendMessage("CallStart");
 }
 
+// The run page's controllers (the page, the missions and the challenge) sit on the main camera,
+// not under the page's root.
+GameObject* RunPageCamera() {
+    if (GameObject* cam = MainPageCamera(Modules::containMainGame)) return cam;
+    Camera* main = Camera::main();
+    return main ? main->gameObject() : nullptr;
+}
+
 void RebuildItemButtons() {
-    if (GameObject* cam = MainPageCamera(Modules::containMainGame)) cam->SendMessage("ReCreateButtonItemBuys");
+    if (GameObject* cam = RunPageCamera()) cam->SendMessage("ReCreateButtonItemBuys");
 }
 
 template <class T>
@@ -141,10 +150,10 @@ void Modules::ResetGame() {
     runGameOverEffect = false;
     getPointFirst = false;
 
-    if (GameObject* cam = MainPageCamera(containMainGame)) {
-        cam->SendMessage("ResetMissions");
-        cam->SendMessage("ResetChallenge");
-    }
+    // By name on the controllers where the scene has them; the same work without a scene.
+    GameObject* cam = RunPageCamera();
+    if (!cam || !cam->TrySendMessage("ResetMissions")) ResetMissions();
+    if (!cam || !cam->TrySendMessage("ResetChallenge")) ResetChallenge();
     for (const Ref<GameObject>* p : {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus,
                                      &panelBGEffectBonus, &panelTextEffectBonus, &panelTextEffectWinLose,
                                      &parentResultOnline})

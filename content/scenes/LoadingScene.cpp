@@ -3,6 +3,8 @@
 #include "ads/CallNotifications.h"
 #include "content/heroes/HeroCatalog.h"
 #include "content/items/ItemModels.h"
+#include "content/items/LetterModels.h"
+#include "content/items/MissionTokens.h"
 #include "content/scenes/LanguageFlags.h"
 #include "content/scenes/SceneBackdrop.h"
 #include "content/scenes/TrackContent.h"
@@ -140,6 +142,8 @@ void LoadingScene::Build(const std::string& nextScene) {
     TrackContent::FillPools(controller->poolTerrains.get(), controller->poolOthers.get());
     HeroCatalog::Register();
     ItemModels::Register();
+    MissionTokens::Register();
+    LetterModels::Register();
     controller->imgProgress = bar;
     controller->effectPanel = effect;
     loader->SetActive(true);

@@ -2,7 +2,9 @@
 #include "ads/Recorder.h"
 
 #include "content/pages/AchievementPage.h"
+#include "content/dialogs/ChallengeDialog.h"
 #include "content/dialogs/CooldownDialogs.h"
+#include "content/dialogs/MissionsDialog.h"
 #include "content/dialogs/PauseDialog.h"
 #include "content/dialogs/RateDialog.h"
 #include "content/dialogs/SaveMeDialog.h"
@@ -324,7 +326,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
                        Palette::gold)->gameObject());
     page->panelGameGuide = guide;
     page->panelMissions = ProgressPill("PanelMissions", "target", "TextMissions", r, {0.0f, -260.0f});
-    page->panelChallenge = ProgressPill("PanelChallenge", "flag", "TextChallenge", r, {0.0f, -320.0f});
+    page->panelChallenge = BuildPanelChallenge(r);
 
     struct Named { const char* name; Ref<GameObject> PageMainGame::*field; };
     for (const Named& n : {Named{"PanelBonus", &PageMainGame::panelBonus}, Named{"PanelCrackGlass", &PageMainGame::panelCrackGlass},
@@ -355,6 +357,8 @@ void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
     page->getKeysBox = BuildCooldownKey(parent);
     page->rateBox = BuildMessageRate(parent);
     page->bonusFirstBox = BuildMessageBonusFirst(parent);
+    page->missionsBox = BuildMissionsBox(parent, page->gameObject());
+    page->challengeBox = BuildChallengeBox(parent, page->gameObject());
     BuildPlaceholderDialogs(page, parent);
     BuildMessageShareVideo(parent);
     WireShareVideoButtons(page);
@@ -366,12 +370,11 @@ void MainGameScene::BuildDialogs(PageMainGame* page, Transform* parent) {
     BindDialogLabels(page);
 }
 
-// Dialogs of the online race, missions and challenges and sharing, until their
+// Dialogs of the online race and sharing, until their
 // own builders exist.
 void MainGameScene::BuildPlaceholderDialogs(PageMainGame* page, Transform* parent) {
     struct Named { const char* name; const char* title; Ref<GameObject> PageMainGame::*field; };
     const Named dialogs[] = {
-        {"MissionsBox", "MISSIONS", &PageMainGame::missionsBox}, {"ChallengeBox", "CHALLENGE", &PageMainGame::challengeBox},
         {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
         {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox}, {"NetworkBox", "NETWORK", &PageMainGame::networkBox},
         {"RoomBox", "ROOM", &PageMainGame::roomBox}, {"FindOpponentsBox", "ONLINE", &PageMainGame::findOpponentsBox},

@@ -92,6 +92,21 @@ nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners) {
     return out;
 }
 
+// What each open dialog shows: the text of every visible label, so a scenario can read a dialog's
+// state the way a player does.
+nlohmann::json DialogTexts(const PageMainGame& page) {
+    nlohmann::json out = nlohmann::json::object();
+    for (Field f : kDialogs) {
+        const Ref<GameObject>& go = page.*f;
+        if (!go || !go->activeInHierarchy()) continue;
+        nlohmann::json texts = nlohmann::json::array();
+        for (const Text* t : go->GetComponentsInChildren<Text>())
+            if (!t->text.empty()) texts.push_back(t->text);
+        out[go->name()] = texts;
+    }
+    return out;
+}
+
 }  // namespace
 
 nlohmann::json DumpUi() {
@@ -114,6 +129,7 @@ nlohmann::json DumpUi() {
     const Image* icon = page->imgRecordIcon.get();
     ui["record"] = {{"statusRecord", page->statusRecord},
                     {"tint", icon && icon->color == page->colorRecordStart ? "start" : "stop"}};
+    ui["dialogTexts"] = DialogTexts(*page);
     return ui;
 }
 

@@ -25,8 +25,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
+// The game keeps a record in a store that holds only these characters (and ';'); any other would
+// be dropped there and the record lost after a restart, so the game refuses such records.
 bool IsCleanField(const std::string& field) {
-    return TextRules::IsValidUtf8(field) && !TextRules::HasControlCharacters(field);
+    for (char c : field) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && c != ';' && c != ',' && c != '.' && c != '-' && c != '_') return false;
+    }
+    return true;
 }
 
 std::vector<std::string> ReadList(const nlohmann::json& document, const char* key, bool (*valid)(const std::string&)) {
@@ -63,7 +69,7 @@ bool DailyRecords::IsChallengeRecord(const std::string& record) {
     if (fields.size() != 5 || !IsCleanField(record) || fields[2].empty()) return false;
     auto range = Split(fields[4], ',');
     if (range.size() != 2 || !TextRules::ParseDecimal(fields[3], 0, kMaxRewardKind)) return false;
-    auto low = TextRules::ParseDecimal(range[0], 0, 1000000);
+    auto low = TextRules::ParseDecimal(range[0], 1, 1000000);
     auto bound = TextRules::ParseDecimal(range[1], 1, 1000000);
     return low && bound && *low < *bound;
 }

@@ -26,7 +26,8 @@ public:
     std::string Challenge() const;
 
     // Format checks of the records the game accepts: six ";" fields with numbers in fields 2 to 5;
-    // five fields with a word, a reward kind and a range "low,bound" with low < bound.
+    // five fields with a word, a reward kind and a range "low,bound" with low < bound. Only
+    // letters, digits and ; , . - _ (what the game can save).
     static bool IsMissionRecord(const std::string& record);
     static bool IsChallengeRecord(const std::string& record);
 

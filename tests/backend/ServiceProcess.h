@@ -25,10 +25,13 @@ namespace kv::test {
 // SQLite database, stopped with SIGTERM when the test ends.
 class ServiceProcess {
 public:
-    explicit ServiceProcess(const std::string& binary) {
+    // `extraArgs` go after the address and database, for example {"--daily-records", path}.
+    explicit ServiceProcess(const std::string& binary, const std::vector<std::string>& extraArgs = {}) {
         folder_ = MakeFolder();
         const std::string database = (folder_ / "services.sqlite").string();
-        Spawn({binary, "--listen", "127.0.0.1:0", "--database", database});
+        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--database", database};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        Spawn(args);
         ready_ = WaitForPort() && WaitUntilHealthy();
     }
     ~ServiceProcess() {

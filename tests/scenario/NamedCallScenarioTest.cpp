@@ -21,13 +21,6 @@ constexpr Awaiting kAwaitingTheirFeature[] = {
     {"CancelRoom on NetworkManager", false},           // online race: leaving a room
     {"ResetRoom on NetworkManager", false},            // online race: the room's reset after a run
     {"ResetView on PanelViewEnemy", false},            // online race: the opponent panel
-    {"StartShowMessage on MainCamera", true},          // missions and challenges, prepared before a run
-    {"ResetMissions on MainCamera", false},            // missions
-    {"ResetChallenge on MainCamera", false},           // challenges
-    {"UpdateValueMissions on MainCamera", false},      // missions
-    {"UpdateValueChallenge on MainCamera", false},     // challenges
-    {"UpdateLanguage on MissionsBox", true},          // missions dialog
-    {"UpdateLanguage on ChallengeBox", true},         // challenges dialog
     {"RegisterNewScore on TournamentStart", false},    // tournament
 };
 

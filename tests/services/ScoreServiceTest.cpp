@@ -290,6 +290,11 @@ TEST(DailyRecordFormat, MissionAndChallengeRecordsAreChecked) {
     EXPECT_FALSE(DailyRecords::IsChallengeRecord("a;b;RUN;0;200,200"));
     EXPECT_FALSE(DailyRecords::IsChallengeRecord("a;b;RUN;0;100"));
     EXPECT_FALSE(DailyRecords::IsChallengeRecord("a;b;RUN;0;100,200;x"));
+    // Only what the game's store keeps: a space or another character would be lost there.
+    EXPECT_FALSE(DailyRecords::IsMissionRecord("a;b c;2;10;0;500"));
+    EXPECT_FALSE(DailyRecords::IsChallengeRecord("a;b;R\xC3\x9CN;0;100,200"));
+    EXPECT_TRUE(DailyRecords::IsChallengeRecord("C-1;Spell_it.now;RUN;0;1,2"));
+    EXPECT_FALSE(DailyRecords::IsChallengeRecord("a;b;RUN;0;0,2")) << "the lowest amount is at least 1";
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, ScoreServiceTest, testing::Values("sqlite", "postgresql"), StorageName);

@@ -28,8 +28,10 @@ TEST_F(ModulesSaveTest, SavedProgressSurvivesARestart) {
     Modules::levelUpgradeCable = 5;
     Modules::levelUpgradeSkis = 10;
     Modules::gameGuide = "NO";
-    Modules::dataMissionsUse = "1;2;3";
-    Modules::dataChallengeUse = "A,B;C";
+    // Active records are read back only when the game can play them (one token kind here).
+    Modules::listMissions = {ListMissionsClass()};
+    Modules::dataMissionsUse = "M1;a;0;3;0;500";
+    Modules::dataChallengeUse = "C1;b;RUN;1;1,3";
     Modules::dataMissionsOld = "0;1";
     Modules::dataChallengeOld = "X,Y";
     Modules::clickRate = 1;
@@ -61,8 +63,9 @@ TEST_F(ModulesSaveTest, SavedProgressSurvivesARestart) {
     EXPECT_EQ(Modules::levelUpgradeCable, 5);
     EXPECT_EQ(Modules::levelUpgradeSkis, 10);
     EXPECT_EQ(Modules::gameGuide, "NO");
-    EXPECT_EQ(Modules::dataMissionsUse, "1;2;3");
-    EXPECT_EQ(Modules::dataChallengeUse, "A,B;C");
+    EXPECT_EQ(Modules::dataMissionsUse, "M1;a;0;3;0;500");
+    EXPECT_EQ(Modules::dataChallengeUse, "C1;b;RUN;1;1,3");
+    Modules::listMissions.clear();
     EXPECT_EQ(Modules::dataMissionsOld, "0;1");
     EXPECT_EQ(Modules::dataChallengeOld, "X,Y");
     EXPECT_EQ(Modules::clickRate, 1);

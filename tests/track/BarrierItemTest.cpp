@@ -140,6 +140,10 @@ TEST_F(BarrierItemTest, CoinLineIsRevealedAtFiftyUnitsWhileAheadOfTheHero) {
 
 TEST_F(BarrierItemTest, PickupsFollowTheirShowRules) {
     Modules::statusGame = StatusGame::play;
+    GameObject* token = GameObject::Create("TokenStar");
+    token->SetActive(false);
+    Modules::listMissions = {ListMissionsClass(nullptr, token)};
+    Modules::indexItemMissions = 0;
     struct Case { TypeItems type; bool height; bool rocket; std::string mission; bool shown; };
     const std::vector<Case> cases = {
         {TypeItems::magnet, false, false, "", true},
@@ -159,6 +163,65 @@ TEST_F(BarrierItemTest, PickupsFollowTheirShowRules) {
         item->CallStart();
         EXPECT_EQ(go->activeSelf(), c.shown) << static_cast<int>(c.type) << " rocket " << c.rocket;
     }
+    Modules::listMissions.clear();
+}
+
+// Mission pickups wear the wanted token, challenge pickups the next missing letter; a pickup with
+// nothing to show stays hidden.
+TEST_F(BarrierItemTest, TokenAndLetterPickupsWearTheModelThatIsWanted) {
+    Modules::statusGame = StatusGame::play;
+    auto templateNamed = [](const char* name) {
+        GameObject* t = GameObject::Create(name);
+        GameObject::Create("Part", t->transform());
+        return t;
+    };
+    Modules::listMissions = {ListMissionsClass(nullptr, templateNamed("TokenStar")),
+                             ListMissionsClass(nullptr, templateNamed("TokenGem"))};
+    Modules::listChallenge = {ListChallengeClass("R", templateNamed("LetterR")),
+                              ListChallengeClass("U", templateNamed("LetterU"))};
+    Modules::dataMissionsUse = "m";
+    Modules::dataChallengeUse = "c";
+    Modules::listTextRequire = {"R", "U", "N"};
+    auto pickup = [](TypeItems type) {
+        GameObject* go = GameObject::Create("Pickup");
+        go->transform()->SetPosition({0.0f, 0.0f, 60.0f});
+        auto* item = go->AddComponent<ItemInformation>();
+        item->typeItem = type;
+        item->meshShow = GameObject::Create("Model", go->transform());
+        return item;
+    };
+    struct Case { TypeItems type; int kind; std::vector<std::string> collected; const char* wears; int indexText; };
+    const std::vector<Case> cases = {
+        {TypeItems::missions, 1, {}, "TokenGem", -1},
+        {TypeItems::missions, 2, {}, nullptr, -1},   // a kind without a token
+        {TypeItems::challenge, 0, {}, "LetterR", 0},
+        {TypeItems::challenge, 0, {"R"}, "LetterU", 1},
+        {TypeItems::challenge, 0, {"R", "U"}, nullptr, 2},  // no model for N
+        {TypeItems::challenge, 0, {"R", "U", "N"}, nullptr, 3},  // word complete
+    };
+    for (const Case& c : cases) {
+        Modules::indexItemMissions = c.kind;
+        Modules::listTextColect = c.collected;
+        ItemInformation* item = pickup(c.type);
+        item->CallStart();
+        const std::string what = std::to_string(static_cast<int>(c.type)) + " kind " + std::to_string(c.kind) +
+                                 " collected " + std::to_string(c.collected.size());
+        EXPECT_EQ(item->gameObject()->activeSelf(), c.wears != nullptr) << what;
+        if (c.type == TypeItems::challenge) EXPECT_EQ(item->indexText, c.indexText) << what;
+        if (!c.wears) continue;
+        ASSERT_TRUE(item->meshShow) << what;
+        EXPECT_EQ(item->meshShow->name(), c.wears) << what;
+        EXPECT_EQ(item->meshShow->transform()->parent(), item->transform()) << "a copy on the pickup";
+        EXPECT_EQ(item->meshShow->transform()->childCount(), 1);
+        // Shown again for the same model, the pickup keeps its copy.
+        GameObject* copy = item->meshShow.get();
+        item->CallStart();
+        EXPECT_EQ(item->meshShow.get(), copy) << what;
+    }
+    Modules::listMissions.clear();
+    Modules::listChallenge.clear();
+    Modules::listTextRequire.clear();
+    Modules::listTextColect.clear();
 }
 
 TEST_F(BarrierItemTest, ContinueClearsBarriersAndPickupsButNotTrackMarkers) {
