@@ -1,5 +1,7 @@
 #include "content/scenes/MainGameScene.h"
 
+#include "content/scenes/GameSceneAccount.h"
+
 #include "content/pages/AchievementPage.h"
 #include "content/dialogs/CooldownDialogs.h"
 #include "content/dialogs/PauseDialog.h"
@@ -153,6 +155,7 @@ void MainGameScene::Build(bool tournament) {
     BuildPages(page, canvas);
     BuildDialogs(page, UiKit::Canvas("CanvasDialogs", 10)->transform());
     BuildTemplates(page, canvas);
+    GameSceneAccount::Attach(page, canvas, tournament);
     cameraObject->SetActive(true);
 }
 

@@ -1,5 +1,6 @@
 #include "content/scenes/MenuScene.h"
 
+#include "content/scenes/MenuAccount.h"
 #include "content/scenes/SceneBackdrop.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
@@ -30,6 +31,7 @@ void MenuScene::Build() {
                                             [] { SceneManager::LoadScene("Leaderboard"); });
     tournament->gameObject()->SetActive(false);
     leaderboard->gameObject()->SetActive(false);
+    MenuAccount::Build(root, tournament->gameObject(), leaderboard->gameObject());
 
     GameObject* pannel = UiKit::Dialog("TournamentPannel", root, "TOURNAMENT");
     GameObject* manager = GameObject::Create("UIManager");
