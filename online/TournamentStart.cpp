@@ -33,8 +33,7 @@ bool TournamentStart::IsInWindow(const DateTime& time, const DateTime& start, co
 void TournamentStart::Awake() { serverTime = Device::Now(); }
 
 void TournamentStart::Start() {
-    ShowWait(false);
-    if (!_isInMenue) GetRemaningGamesToday();
+    if (!_isInMenue && !balanceInFlight_) GetRemaningGamesToday();
 }
 
 void TournamentStart::GetRemaningGamesToday() {
@@ -181,7 +180,12 @@ void TournamentStart::SendScore(int score) {
         [](const BackendError& error) { Debug::Log(error.message.empty() ? error.Report() : error.message); });
 }
 
-void TournamentStart::StartRankedGame() { SceneManager::LoadScene(kTournamentScene); }
+// The tournament scene needs the game's resources; before a first load they come through the
+// tournament's loading screen, which then opens the same scene.
+void TournamentStart::StartRankedGame() {
+    if (GameObject::Find("ListResources")) SceneManager::LoadScene(kTournamentScene);
+    else SceneManager::LoadScene("LoadData_Tournament");
+}
 
 void TournamentStart::ShowWait(bool waiting) {
     if (!spinner || spinner->activeSelf() == waiting) return;
