@@ -1,10 +1,18 @@
 #include "online/AccountText.h"
 
+#include "platform/core/ContentPath.h"
+#include "platform/core/Debug.h"
 #include "platform/ui/Text.h"
 #include "state/AllLanguages.h"
 #include "state/Modules.h"
 
 namespace kv {
+
+void AccountText::EnsureTables() {
+    if (!AllLanguages::listLangShort.empty()) return;
+    const std::string error = AllLanguages::Load(ContentPath("lang"));
+    if (!error.empty()) Debug::Log("Language tables not loaded: " + error);
+}
 
 const std::string& AccountText::Get(const std::vector<std::string>& table) {
     static const std::string none;

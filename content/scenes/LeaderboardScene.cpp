@@ -48,6 +48,7 @@ GameObject* RowTemplate(Transform* parent) {
 }  // namespace
 
 void LeaderboardScene::Build() {
+    AccountText::EnsureTables();
     SceneBackdrop::Build();
     Transform* root = UiKit::Canvas("CanvasLeaderboard", 0)->transform();
     GameObject* card = UiKit::Panel("ContainLeaderboard", root, kCentre, {0.0f, 0.0f}, {440.0f, 640.0f},

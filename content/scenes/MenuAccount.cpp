@@ -31,6 +31,7 @@ void Hint(InputField* field, const std::vector<std::string>& table) { AccountTex
 }  // namespace
 
 void MenuAccount::Build(Transform* root, GameObject* tournamentButton, GameObject* leaderboardButton) {
+    AccountText::EnsureTables();
     GameObject* tournamentObject = GameObject::Create("TournamentStart");
     auto* tournament = tournamentObject->AddComponent<TournamentStart>();
     tournament->_isInMenue = true;
@@ -66,7 +67,7 @@ void MenuAccount::BuildNameForm(Transform* root, StartLogin* login) {
     Text* mark = UiKit::Label("Mark", warning->transform(), {0.0f, 0.5f}, {18.0f, 0.0f}, {30.0f, 34.0f}, 30);
     mark->text = "!";
     mark->color = UiKit::Palette::play;
-    Text* why = Localized(UiKit::Label("Text", warning->transform(), kCentre, {16.0f, 0.0f}, {360.0f, 32.0f}, 18),
+    Text* why = Localized(UiKit::Label("TextWarning", warning->transform(), kCentre, {16.0f, 0.0f}, {360.0f, 32.0f}, 18),
                           AllLanguages::accountNameTaken);
     why->color = UiKit::Palette::play;
     login->exclamText2 = warning;
