@@ -32,9 +32,9 @@ GameObject* RowTemplate(Transform* parent) {
     struct Column { const char* name; float x, width; Text::Anchor alignment; int size; };
     const Column columns[] = {
         {"TextRank", 30.0f, 48.0f, Text::Anchor::MiddleCenter, 26},
-        {"TextName", 170.0f, 200.0f, Text::Anchor::MiddleLeft, 22},
-        {"TextScore", 300.0f, 90.0f, Text::Anchor::MiddleRight, 22},
-        {"TextPrize", 362.0f, 56.0f, Text::Anchor::MiddleRight, 20},
+        {"TextName", 144.0f, 168.0f, Text::Anchor::MiddleLeft, 22},
+        {"TextScore", 268.0f, 72.0f, Text::Anchor::MiddleRight, 22},
+        {"TextPrize", 344.0f, 76.0f, Text::Anchor::MiddleRight, 20},
     };
     for (const Column& c : columns) {
         Text* text = UiKit::Label(c.name, r, {0.0f, 0.5f}, {c.x, 0.0f}, {c.width, kRowHeight - 6.0f}, c.size, c.alignment);
