@@ -81,6 +81,9 @@ void LeaderboardScene::Build() {
                                                UiKit::Palette::accent, [ref] { if (ref) ref->GetLeaderboard(); });
     AccountText::Set(AccountWidgets::Caption(retry), AllLanguages::accountRetry);
     board->retry = retry->gameObject();
+    // Shown only when the fetch fails.
+    retry->gameObject()->SetActive(false);
+    board->textStatus->gameObject()->SetActive(false);
     UiKit::IconButton("ButtonHome", c, "close", {1.0f, 1.0f}, {-34.0f, -34.0f}, {52.0f, 52.0f}, UiKit::Palette::accent,
                       [ref] { if (ref) ref->BackToGame(); });
     object->SetActive(true);
