@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/heroes/HeroCatalog.h"
 #include "content/scenes/MainGameScene.h"
 #include "online/BackendSession.h"
 #include "online/PageAchievement.h"
@@ -14,6 +15,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "run/BarrierInformation.h"
+#include "run/HeroController.h"
 #include "run/PageMainGame.h"
 #include "run/TournamentGate.h"
 #include "state/AllLanguages.h"
@@ -186,6 +189,26 @@ TEST_F(TournamentScenarioTest, AnUnreachableServiceIsToldAndTheNextTapTriesAgain
     RunSeconds(0.6f);
     EXPECT_NE(Modules::statusGame, StatusGame::menu);
     EXPECT_EQ(GamesLeft(), 4);
+}
+
+TEST_F(TournamentScenarioTest, TheHeroReportsItsCrashScoreThroughTheSignedInSession) {
+    StartService({"--tournament-window", "01-01..12-31"});
+    HeroCatalog::Register();
+    TournamentStart* tournament = BuildTournamentScene();
+    ASSERT_TRUE(tournament);
+    ASSERT_TRUE(RunUntil([&] { return tournament->balanceRead(); }));
+    Tap("ButtonTapToPlay");
+    ASSERT_TRUE(RunUntil([&] { return Modules::statusGame == StatusGame::play; }));
+    auto* hero = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->backendClient, BackendSession::Client());
+    Modules::scorePlayer = 321.7f;
+    hero->ColliderWithBarrier(TypeFalling::front);
+    ASSERT_TRUE(RunUntil([&] { return Logged("Successufull leaderboard sent"); }));
+    const json board =
+        Api("leaderboard/get", {{"statisticName", "Tournament"}, {"startPosition", 0}, {"maxResultsCount", 10}})["leaderboard"];
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0]["statValue"], 321) << "the score so far, truncated";
 }
 
 }  // namespace
