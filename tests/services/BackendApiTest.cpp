@@ -1,6 +1,7 @@
 // Every back-end call and its errors, over both storages, with an injected clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -310,6 +311,42 @@ TEST_P(BackendApiTest, ConcurrentSubtractionsNeverOverdraw) {
     EXPECT_EQ(granted, 5);
     EXPECT_EQ(refused, 19);
     EXPECT_EQ(Call("inventory/get", json::object(), token)["virtualCurrency"]["GM"], 0);
+}
+
+// Two services on one database, each with its own connection, charging the same player's last game
+// at the same moment, for many players: the balance check and the charge are one statement, so
+// exactly one of each pair gets the game and no balance goes below zero.
+TEST_P(BackendApiTest, LastGameChargedFromTwoConnectionsAtOnceGoesToOneOfThem) {
+    constexpr int kPlayers = 60;
+    settings_.dailyCurrency["GM"] = 1;
+    Start();
+    std::unique_ptr<Database> secondDb = Database::Open(storage_->Target());
+    BackendApi second(*secondDb, clock_, settings_);
+    int doubleCharges = 0, unanswered = 0;
+    for (int p = 0; p < kPlayers; ++p) {
+        const std::string token = Device("dev-" + std::to_string(p));
+        Call("inventory/get", json::object(), token);  // the day's refill is done before the race
+        std::atomic<int> ready{0}, granted{0}, refused{0};
+        auto charge = [&](BackendApi& api) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            try {
+                api.Handle("currency/subtract", {{{"virtualCurrency", "GM"}, {"amount", 1}}, token, "10.0.0.1"});
+                ++granted;
+            } catch (const ApiError& error) {
+                if (error.Code() == "InsufficientFunds") ++refused;
+            }
+        };
+        std::thread first(charge, std::ref(*api_)), other(charge, std::ref(second));
+        first.join();
+        other.join();
+        if (granted > 1) ++doubleCharges;
+        if (granted + refused != 2) ++unanswered;
+        EXPECT_EQ(second.Handle("inventory/get", {json::object(), token, "10.0.0.1"})["virtualCurrency"]["GM"], 0);
+    }
+    EXPECT_EQ(doubleCharges, 0);
+    EXPECT_EQ(unanswered, 0);
 }
 
 TEST_P(BackendApiTest, ServerTimeIsTheClockInUtc) {

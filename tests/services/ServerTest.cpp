@@ -162,8 +162,14 @@ TEST_P(ServerTest, RecordsAndAccountsSurviveARestart) {
 // Two service processes on one database, as behind a load balancer: charges and score tickets
 // sent to both at once.
 TEST_P(ServerTest, TwoServicesOnOneDatabaseNeverOverdrawNorSpendATicketTwice) {
-    ServerProcess second({"--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--threads", "8",
-                          "--tournament-window", "01-01..12-31"});
+    // Many games a day and many charges at once, so charges of the two services overlap.
+    constexpr int kGames = 100, kThreads = 16, kTries = 10;
+    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--threads", "16",
+        "--tournament-window", "01-01..12-31", "--currency", "GM=" + std::to_string(kGames)});
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    ServerProcess second({"--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--threads", "16",
+                          "--tournament-window", "01-01..12-31", "--currency", "GM=" + std::to_string(kGames)});
     const std::string token = Api("login/custom-id", {{"customId", "shared-device"}, {"createAccount", true}})["sessionToken"];
     const int ports[] = {server_->Port(), second.Port()};
     auto post = [&](int port, const std::string& call, const json& body) {
@@ -176,9 +182,9 @@ TEST_P(ServerTest, TwoServicesOnOneDatabaseNeverOverdrawNorSpendATicketTwice) {
     std::vector<std::string> tickets;
     int refused = 0, failed = 0;
     std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
+    for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < kTries; ++i) {
                 auto [status, answer] = post(ports[t % 2], "currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}});
                 std::lock_guard lock(mutex);
                 if (status == 200) tickets.push_back(answer.value("ticket", ""));
@@ -189,28 +195,37 @@ TEST_P(ServerTest, TwoServicesOnOneDatabaseNeverOverdrawNorSpendATicketTwice) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(tickets.size(), 5u);
-    EXPECT_EQ(refused, 19);
-    EXPECT_EQ(std::set<std::string>(tickets.begin(), tickets.end()).size(), 5u);
+    EXPECT_EQ(tickets.size(), static_cast<size_t>(kGames));
+    EXPECT_EQ(refused, kThreads * kTries - kGames);
+    EXPECT_EQ(std::set<std::string>(tickets.begin(), tickets.end()).size(), static_cast<size_t>(kGames));
     EXPECT_EQ(post(ports[1], "inventory/get", json::object()).second["virtualCurrency"]["GM"], 0);
 
-    // Each ticket sent to both services at once: exactly one of the two takes it.
+    // Each ticket sent to both services at once, eight tickets at a time (no more connections than
+    // the services serve together): exactly one of the two takes it.
     std::atomic<int> accepted{0}, spent{0};
-    threads.clear();
-    for (size_t i = 0; i < tickets.size(); ++i) {
-        for (int port : ports) {
-            threads.emplace_back([&, i, port] {
-                json body = {{"statistics", {{{"statisticName", "TestLeaderBoard"}, {"value", 100 + static_cast<int>(i)},
-                                             {"ticket", tickets[i]}}}}};
-                auto [status, answer] = post(port, "statistics/update", body);
-                if (status == 200) ++accepted;
-                else if (status == 403 && answer["error"]["code"] == "InvalidTicket") ++spent;
-            });
+    std::vector<std::string> others;
+    for (size_t first = 0; first < tickets.size(); first += kThreads / 2) {
+        threads.clear();
+        for (size_t i = first; i < std::min(tickets.size(), first + kThreads / 2); ++i) {
+            for (int port : ports) {
+                threads.emplace_back([&, i, port] {
+                    json body = {{"statistics", {{{"statisticName", "TestLeaderBoard"}, {"value", 100 + static_cast<int>(i)},
+                                                 {"ticket", tickets[i]}}}}};
+                    auto [status, answer] = post(port, "statistics/update", body);
+                    if (status == 200) ++accepted;
+                    else if (status == 403 && answer["error"]["code"] == "InvalidTicket") ++spent;
+                    else {
+                        std::lock_guard lock(mutex);
+                        others.push_back(std::to_string(status) + " " + answer.dump());
+                    }
+                });
+            }
         }
+        for (auto& thread : threads) thread.join();
     }
-    for (auto& thread : threads) thread.join();
-    EXPECT_EQ(accepted, 5);
-    EXPECT_EQ(spent, 5);
+    EXPECT_EQ(accepted, kGames);
+    EXPECT_EQ(spent, kGames);
+    EXPECT_TRUE(others.empty()) << others.size() << " other answers, the first: " << (others.empty() ? "" : others[0]);
 }
 
 // The options exactly as an operator types them in a shell.
