@@ -21,15 +21,20 @@ void GameSceneAccount::Attach(PageMainGame* page, Transform* canvas, bool tourna
     auto* start = object->AddComponent<TournamentStart>();
     start->_isInMenue = false;
     Transform* menu = page->containUIMenu ? page->containUIMenu->transform() : canvas;
-    start->textStatus = UiKit::Label("TextGamesLeft", menu, {0.5f, 1.0f}, {0.0f, -178.0f}, {420.0f, 34.0f}, 22);
+    GameObject* pill = UiKit::Panel("PanelGamesLeft", menu, {0.5f, 1.0f}, {0.0f, -180.0f}, {440.0f, 42.0f},
+                                    UiKit::Palette::shadow);
+    pill->GetComponent<Image>()->raycastTarget = false;
+    start->textStatus = UiKit::Label("TextGamesLeft", pill->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 34.0f}, 22);
+    start->textStatus->raycastTarget = false;
+    AccountText::Set(start->textStatus.get(), AllLanguages::menuPleaseWait);  // until the count is read
     start->textStatus->color = UiKit::Palette::gold;
 
     // Covers the screen while a tap waits for the games left, so nothing else starts meanwhile.
     GameObject* wait = UiKit::Root("PanelTournamentWait", canvas);
     wait->AddComponent<Image>()->color = Rgba(0, 0, 0, 120);
-    GameObject* pill = UiKit::Panel("Pill", wait->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 80.0f},
+    GameObject* waitPill = UiKit::Panel("Pill", wait->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 80.0f},
                                     UiKit::Palette::shadow);
-    Text* label = UiKit::Label("TextWait", pill->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 60.0f}, 30);
+    Text* label = UiKit::Label("TextWait", waitPill->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 60.0f}, 30);
     AccountText::Set(label, AllLanguages::menuPleaseWait);
     auto* loading = wait->AddComponent<TextLoading>();
     loading->textLoading = label;
