@@ -70,14 +70,18 @@ void PageShopItems::ShowTab(bool items) {
 }
 
 void PageShopItems::ButtonPlayClick() {
-    auto* tournament = tournamentStart ? tournamentStart->GetComponent<TournamentGate>() : nullptr;
-    if (_isTournament && tournament) {
-        if (tournament->IsReachedMaxGamesToday()) {
-            Debug::Log("Reached Max Games Today");
-            return;
-        }
-        tournament->ReduceGamesPerDat();
+    if (_isTournament && tournamentStart) {
+        // The tournament takes this run's game now; the menu's play does not charge it again.
+        Ref<PageShopItems> self(this);
+        TournamentGate::PlayFromShop(tournamentStart.get(), [self] {
+            if (self) self->GoPlay();
+        });
+        return;
     }
+    GoPlay();
+}
+
+void PageShopItems::GoPlay() {
     Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
     Modules::autoTapPlay = true;
     const bool over = Modules::statusGame == StatusGame::over;

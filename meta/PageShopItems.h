@@ -44,6 +44,7 @@ public:
     const MethodTable* Methods() const override;
 
 private:
+    void GoPlay();
     void ShowTab(bool items);
     void LeaveToMainGame();
 };

@@ -103,7 +103,8 @@ void PageAchievement::ShowValues() {
     if (textKey) textKey->text = std::to_string(Modules::totalKey);
     if (textCoin) textCoin->text = std::to_string(Modules::totalCoin);
     CountUp(textHighScore, score);
-    if (_isTournament) NamedCall::On(tournamentStart.get(), "RegisterNewScore", Mathf::RoundToInt(score));
+    // Only a ranked run's score counts, not the best score shown when the page is opened from the menu.
+    if (_isTournament && afterRun) NamedCall::On(tournamentStart.get(), "RegisterNewScore", Mathf::RoundToInt(score));
     CountUp(textHighCoin, static_cast<float>(coins));
     if (fbScore) fbScore->text = Whole(Modules::totalScore);
     if (fbName) {
@@ -290,6 +291,11 @@ void PageAchievement::LeavePage() {
 
 void PageAchievement::ButtonPlayClick() {
     auto* gate = tournamentStart ? tournamentStart->GetComponent<TournamentGate>() : nullptr;
+    Ref<PageAchievement> self = this;
+    if (_isTournament && gate && gate->WaitForBalance([self] {
+            if (self && self->gameObject()->activeInHierarchy()) self->ButtonPlayClick();
+        }))
+        return;
     if (_isTournament && gate && gate->IsReachedMaxGamesToday()) {
         Debug::Log("Reached Max Games Today");
         return;

@@ -314,6 +314,12 @@ bool PageMainGame::CheckNoMessageShow() const {
 void PageMainGame::ClickPlayGame(bool playAudio) {
     auto* tournament = tournamentStart ? tournamentStart->GetComponent<TournamentGate>() : nullptr;
     if (_isTournament && tournament) {
+        // A count never read decides nothing: the tap is answered once it is in.
+        Ref<PageMainGame> self = this;
+        if (tournament->WaitForBalance([self, playAudio] {
+                if (self && Modules::statusGame == StatusGame::menu) self->ClickPlayGame(playAudio);
+            }))
+            return;
         if (tournament->IsReachedMaxGamesToday()) {
             Debug::Log("Reached Max Games Today");
             return;

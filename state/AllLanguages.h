@@ -169,6 +169,27 @@ public:
     static inline std::vector<std::string> promoMissionsBody;
     static inline std::vector<std::string> promoTournamentTitle;
     static inline std::vector<std::string> promoTournamentBody;
+    static inline std::vector<std::string> accountNameTitle;
+    static inline std::vector<std::string> accountNameHint;
+    static inline std::vector<std::string> accountEmailHint;
+    static inline std::vector<std::string> accountPasswordHint;
+    static inline std::vector<std::string> accountSubmit;
+    static inline std::vector<std::string> accountNameTaken;
+    static inline std::vector<std::string> accountEmailTitle;
+    static inline std::vector<std::string> accountEmailButton;
+    static inline std::vector<std::string> accountLogin;
+    static inline std::vector<std::string> accountRegister;
+    static inline std::vector<std::string> accountReset;
+    static inline std::vector<std::string> accountPasswordShort;
+    static inline std::vector<std::string> accountResetSent;
+    static inline std::vector<std::string> accountGameStarted;
+    static inline std::vector<std::string> accountUnavailable;
+    static inline std::vector<std::string> accountServiceDown;
+    static inline std::vector<std::string> accountRetry;
+    static inline std::vector<std::string> leaderboardTitle;
+    static inline std::vector<std::string> leaderboardEmpty;
+    static inline std::vector<std::string> tournamentGamesLeft;
+    static inline std::vector<std::string> tournamentNoGames;
 
     // table[item][language]
     static inline std::vector<std::vector<std::string>> heroInfoHero;

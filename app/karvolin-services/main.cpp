@@ -9,10 +9,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "services/backend/BackendApi.h"
 #include "services/backend/BackendRoutes.h"
 #include "services/backend/Secrets.h"
+#include "services/backend/TournamentWindow.h"
 #include "services/common/Clock.h"
 #include "services/common/Database.h"
 #include "services/common/HttpService.h"
@@ -42,10 +45,28 @@ bool ParseListen(const std::string& text, HttpOptions* options) {
     return true;
 }
 
-bool ParseAggregations(const std::map<std::string, std::string>& given, BackendSettings* settings) {
+// "NAME=VALUE" as an operator types it, one per word; false when a word has no "=" or an empty side.
+bool SplitAssignments(const std::vector<std::string>& words, std::vector<std::pair<std::string, std::string>>* out) {
+    for (const std::string& word : words) {
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == word.size()) return false;
+        out->emplace_back(word.substr(0, equals), word.substr(equals + 1));
+    }
+    return true;
+}
+
+// Statistic names and currency codes follow the API's key rules.
+bool IsKey(const std::string& text) {
+    return !text.empty() && text.size() <= 64 && TextRules::IsAsciiWordOf(text, "-_.");
+}
+
+bool ParseAggregations(const std::vector<std::string>& words, BackendSettings* settings) {
     static const std::map<std::string, Aggregation> modes = {
         {"best", Aggregation::Best}, {"last", Aggregation::Last}, {"sum", Aggregation::Sum}};
+    std::vector<std::pair<std::string, std::string>> given;
+    if (!SplitAssignments(words, &given)) return false;
     for (const auto& [name, mode] : given) {
+        if (!IsKey(name)) return false;
         auto found = modes.find(mode);
         if (found == modes.end()) return false;
         settings->statistics[name] = found->second;
@@ -53,11 +74,13 @@ bool ParseAggregations(const std::map<std::string, std::string>& given, BackendS
     return true;
 }
 
-bool ParseCurrencies(const std::map<std::string, std::string>& given, BackendSettings* settings) {
+bool ParseCurrencies(const std::vector<std::string>& words, BackendSettings* settings) {
+    std::vector<std::pair<std::string, std::string>> given;
+    if (!SplitAssignments(words, &given)) return false;
     settings->dailyCurrency.clear();
     for (const auto& [code, amount] : given) {
         auto value = TextRules::ParseDecimal(amount, 0, 1'000'000'000);
-        if (code.empty() || !value) return false;
+        if (!IsKey(code) || !value) return false;
         settings->dailyCurrency[code] = *value;
     }
     return true;
@@ -92,8 +115,10 @@ int main(int argc, char** argv) {
     BackendSettings backend;
     int64_t postWindowSeconds = 60, sessionSeconds = 86400, resetSeconds = 3600, loginWindowSeconds = 900;
     uint64_t passwordMemMib = 19;
-    std::map<std::string, std::string> statistics;
-    std::map<std::string, std::string> currencies;
+    std::vector<std::string> statistics;
+    std::vector<std::string> currencies;
+    std::string tournamentWindow = backend.tournamentWindow.Text();
+    int64_t ticketSeconds = backend.ticketTtlMs / 1000;
 
     app.add_option("--listen", listen, "HOST:PORT to serve HTTP on (port 0: any free port)")->capture_default_str();
     app.add_option("--database", database, "SQLite file, or a postgresql:// address")->capture_default_str();
@@ -118,6 +143,11 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(uint64_t{19}, uint64_t{4096}));
     app.add_option("--statistic", statistics, "NAME=best|last|sum, how updates of a statistic combine");
     app.add_option("--currency", currencies, "CODE=AMOUNT, a virtual currency refilled to AMOUNT each UTC day");
+    app.add_option("--tournament-window", tournamentWindow,
+                   "MM-DD..MM-DD (UTC, both days included): ranked games charged then get a score ticket")
+        ->capture_default_str();
+    app.add_option("--ticket-ttl", ticketSeconds, "seconds a score ticket of a ranked game stays usable")
+        ->capture_default_str()->check(CLI::Range(60, 7 * 86400));
     app.add_option("--login-failures-account", backend.loginFailuresPerAccount,
                    "failed logins of one account per login window")->capture_default_str()->check(CLI::Range(1, 10000));
     app.add_option("--login-failures-address", backend.loginFailuresPerAddress,
@@ -146,6 +176,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "karvolin-services: --currency takes CODE=AMOUNT with AMOUNT from 0 to 1000000000\n");
         return 2;
     }
+    if (auto window = TournamentWindow::Parse(tournamentWindow)) {
+        backend.tournamentWindow = *window;
+    } else {
+        std::fprintf(stderr, "karvolin-services: --tournament-window takes MM-DD..MM-DD, for example 10-08..10-09\n");
+        return 2;
+    }
+    backend.ticketTtlMs = ticketSeconds * 1000;
     if (const char* password = std::getenv("KARVOLIN_SMTP_PASSWORD")) backend.mail.smtpPassword = password;
     scores.postWindowMs = postWindowSeconds * 1000;
     backend.sessionTtlMs = sessionSeconds * 1000;

@@ -1,6 +1,8 @@
 #include "app/karvolin/ScenarioRunner.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 
 namespace kv {
@@ -43,6 +45,19 @@ void ScenarioRunner::Swipe(const std::string& direction) {
     Frames(1);
 }
 
+// Frames until no web request is under way for a few frames running (answers may start new ones).
+// Real time passes here, since the services answer in real time; a minute bounds a hung service.
+bool ScenarioRunner::Settle() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int quiet = 0; quiet < 3;) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        quiet = input_.busy && input_.busy() ? 0 : quiet + 1;
+        Frames(1);
+        if (quiet == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, std::string* error) {
     for (const ScenarioStep& s : steps) {
         const std::string where = "script line " + std::to_string(s.line) + ": ";
@@ -67,6 +82,19 @@ bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, std::string* er
                 TapAt(240, 400);
                 Frames(4);
                 TapAt(240, 400);
+                break;
+            case ScenarioStep::Kind::Type:
+                if (!input_.type || !input_.type(s.field, s.text)) {
+                    *error = where + "no active text field named '" + s.field + "'";
+                    return false;
+                }
+                Frames(2);
+                break;
+            case ScenarioStep::Kind::Settle:
+                if (!Settle()) {
+                    *error = where + "web requests still under way after a minute";
+                    return false;
+                }
                 break;
             case ScenarioStep::Kind::Back:
                 if (input_.back) input_.back();

@@ -15,6 +15,10 @@ struct ScenarioInput {
     // A touch at a point in 480 x 800 reference units.
     std::function<void(TouchPhase, float x, float y)> touch;
     std::function<void()> back;
+    // Focuses the active text field of this name and types the text into it; false when there is none.
+    std::function<bool(const std::string& field, const std::string& text)> type;
+    // Web requests still under way.
+    std::function<bool()> busy;
     // Saves a picture of the window; absent in a headless run.
     std::function<bool(const std::string& pngFile)> screenshot;
 };
@@ -36,6 +40,7 @@ private:
     void Touch(ScenarioInput::TouchPhase phase, float x, float y);
     void TapAt(float x, float y);
     void Swipe(const std::string& direction);
+    bool Settle();
 
     std::function<void()> frame_;
     ScenarioInput input_;

@@ -51,6 +51,15 @@ std::string ParseStep(const std::vector<std::string>& w, ScenarioStep* step) {
     } else if (cmd == "double-tap" || cmd == "back") {
         step->kind = cmd == "back" ? ScenarioStep::Kind::Back : ScenarioStep::Kind::DoubleTap;
         if (!args(0)) return cmd + " takes no argument";
+    } else if (cmd == "type") {
+        // type FIELD TEXT...: the words of TEXT typed into the field, one space between them.
+        step->kind = ScenarioStep::Kind::Type;
+        if (w.size() < 3) return "type needs a field name and a text";
+        step->field = w[1];
+        for (size_t i = 2; i < w.size(); ++i) step->text += (i > 2 ? " " : "") + w[i];
+    } else if (cmd == "settle") {
+        step->kind = ScenarioStep::Kind::Settle;
+        if (!args(0)) return "settle takes no argument";
     } else if (cmd == "dump" || cmd == "screenshot") {
         step->kind = cmd == "dump" ? ScenarioStep::Kind::Dump : ScenarioStep::Kind::Screenshot;
         if (!args(1)) return cmd + " needs a file name";

@@ -7,11 +7,12 @@ namespace kv {
 
 // One timed input of a scenario script.
 struct ScenarioStep {
-    enum class Kind { Wait, Tap, TapScreen, Swipe, DoubleTap, Back, Dump, Screenshot };
+    enum class Kind { Wait, Tap, TapScreen, Swipe, DoubleTap, Back, Dump, Screenshot, Type, Settle };
     Kind kind;
     int line = 0;
     double seconds = 0.0;  // Wait
-    std::string text;      // Tap: button name; Swipe: direction; Dump, Screenshot: file
+    std::string text;      // Tap: button name; Swipe: direction; Dump, Screenshot: file; Type: the typed text
+    std::string field;     // Type: the text field's name
     float x = 0.0f, y = 0.0f;  // TapScreen, in 480 x 800 reference units
 };
 

@@ -27,6 +27,8 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
+#include "platform/web/WebRequests.h"
 #include "run/HeroController.h"
 #include "platform/notify/LocalNotifications.h"
 #include "platform/video/GameplayRecorder.h"
@@ -104,6 +106,17 @@ kv::ScenarioInput ScriptedInput() {
         kv::Input::InjectKey(kv::KeyCode::Escape, true);
         kv::Input::InjectKey(kv::KeyCode::Escape, false);
     };
+    input.type = [](const std::string& name, const std::string& text) {
+        kv::InputField* field = kv::InputField::FindActive(name);
+        if (!field) return false;
+        // As a player who clears the field and types.
+        kv::InputField::DeactivateAll();
+        field->SetText("");
+        field->ActivateInputField();
+        kv::Input::InjectText(text);
+        return true;
+    };
+    input.busy = [] { return kv::WebRequests::ActiveCount() > 0; };
     return input;
 }
 

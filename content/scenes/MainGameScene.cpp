@@ -1,6 +1,8 @@
 #include "content/scenes/MainGameScene.h"
 #include "ads/Recorder.h"
 
+#include "content/scenes/GameSceneAccount.h"
+
 #include "content/pages/AchievementPage.h"
 #include "content/dialogs/ChallengeDialog.h"
 #include "content/dialogs/CooldownDialogs.h"
@@ -215,6 +217,7 @@ void MainGameScene::Build(bool tournament) {
     BuildDialogs(page, UiKit::Canvas("CanvasDialogs", 10)->transform());
     BuildTemplates(page, canvas);
     BuildRecorder(page, canvas);
+    GameSceneAccount::Attach(page, canvas, tournament);
     cameraObject->SetActive(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads/SceneLoader.h"
 #include "content/scenes/LanguageFonts.h"
+#include "content/scenes/MenuAccount.h"
 #include "content/scenes/SceneBackdrop.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
@@ -99,6 +100,7 @@ void MenuScene::Build() {
     Say(Caption(leaderboard), AllLanguages::menuLeaderboard);
     tournament->gameObject()->SetActive(false);
     leaderboard->gameObject()->SetActive(false);
+    MenuAccount::Build(root, tournament->gameObject(), leaderboard->gameObject());
 
     GameObject* pannel = UiKit::Dialog("TournamentPannel", root, "");
     Say(TitleOf(pannel), AllLanguages::menuTournament);

@@ -1,5 +1,6 @@
 #include "content/scenes/UiDump.h"
 
+#include <cstdio>
 #include <span>
 #include <unordered_set>
 #include <utility>
@@ -107,6 +108,21 @@ nlohmann::json DialogTexts(const PageMainGame& page) {
     return out;
 }
 
+// Screens without the main page (the menu, the leaderboard): every shown, non-empty label in
+// tree order with its colour, so scripts can read what the player reads.
+nlohmann::json Texts() {
+    nlohmann::json out = nlohmann::json::array();
+    for (GameObject* root : Engine::Current().Roots())
+        for (const Text* t : root->GetComponentsInChildren<Text>()) {
+            if (t->text.empty()) continue;
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%02X%02X%02X", static_cast<int>(t->color.r * 255.0f + 0.5f),
+                          static_cast<int>(t->color.g * 255.0f + 0.5f), static_cast<int>(t->color.b * 255.0f + 0.5f));
+            out.push_back({{"name", t->gameObject()->name()}, {"text", t->text}, {"colour", colour}});
+        }
+    return out;
+}
+
 }  // namespace
 
 nlohmann::json DumpUi() {
@@ -115,6 +131,7 @@ nlohmann::json DumpUi() {
     const PageMainGame* page = FindPage();
     if (!page) {
         ui["buttons"] = Buttons({});
+        if (Engine::Exists()) ui["texts"] = Texts();
         return ui;
     }
     std::unordered_set<const GameObject*> owners;

@@ -258,8 +258,11 @@ void BackendClient::UpdateDisplayName(const UpdateDisplayNameRequest& request,
 void BackendClient::UpdateStatistics(const UpdateStatisticsRequest& request, BackendSuccess<EmptyResult> onSuccess,
                                      BackendFailure onFailure) {
     Json statistics = Json::array();
-    for (const StatisticUpdate& update : request.statistics)
-        statistics.push_back({{"statisticName", update.statisticName}, {"value", update.value}});
+    for (const StatisticUpdate& update : request.statistics) {
+        Json entry = {{"statisticName", update.statisticName}, {"value", update.value}};
+        if (!update.ticket.empty()) entry["ticket"] = update.ticket;
+        statistics.push_back(std::move(entry));
+    }
     Send<EmptyResult>(session_, "statistics/update", {{"statistics", statistics}}, true, ReadEmpty,
                       std::move(onSuccess), std::move(onFailure));
 }
@@ -284,8 +287,10 @@ void BackendClient::SubtractCurrency(const SubtractCurrencyRequest& request,
     Send<SubtractCurrencyResult>(
         session_, "currency/subtract", body, true,
         [](const Json& json) {
+            const Json& ticket = json.contains("ticket") ? json["ticket"] : Json();
             return SubtractCurrencyResult{json.at("virtualCurrency").get<std::string>(),
-                                          json.at("balance").get<long long>()};
+                                          json.at("balance").get<long long>(),
+                                          ticket.is_string() ? ticket.get<std::string>() : std::string()};
         },
         std::move(onSuccess), std::move(onFailure));
 }

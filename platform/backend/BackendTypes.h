@@ -105,6 +105,8 @@ struct UpdateDisplayNameResult {
 struct StatisticUpdate {
     std::string statisticName;
     long long value = 0;
+    // The ticket of the charged game a tournament score is the result of; sent when not empty.
+    std::string ticket;
 };
 
 struct UpdateStatisticsRequest {
@@ -141,6 +143,9 @@ struct SubtractCurrencyRequest {
 struct SubtractCurrencyResult {
     std::string virtualCurrency;
     long long balance = 0;
+    // A one-time ticket for the score of the game just charged; empty when the service gave none
+    // (a currency that is not the tournament's, or outside the tournament window).
+    std::string ticket;
 };
 
 struct GetServerTimeResult {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Utf8.h"
@@ -211,6 +212,20 @@ Image* InputField::EnsureCaret() {
     bar->raycastTarget = false;
     caret = bar;
     return bar;
+}
+
+InputField* InputField::FindActive(std::string_view name) {
+    if (!Engine::Exists()) return nullptr;
+    for (GameObject* root : Engine::Current().Roots())
+        for (InputField* field : root->GetComponentsInChildren<InputField>())
+            if (field->gameObject()->name() == name && field->IsInteractable()) return field;
+    return nullptr;
+}
+
+void InputField::DeactivateAll() {
+    if (!Engine::Exists()) return;
+    for (GameObject* root : Engine::Current().Roots())
+        for (InputField* field : root->GetComponentsInChildren<InputField>()) field->DeactivateInputField();
 }
 
 }  // namespace kv

@@ -37,6 +37,10 @@ public:
     std::string DisplayText() const;
 
     bool isFocused() const { return focused_; }
+    // The active, interactable field whose object has this name, or null (scripts and tests).
+    static InputField* FindActive(std::string_view name);
+    // Ends the editing of every field, as a press on another one would.
+    static void DeactivateAll();
     void ActivateInputField();
     void DeactivateInputField();
 

@@ -11,6 +11,7 @@ int ApiError::HttpStatus() const {
         {"InvalidEmail", 400},       {"InvalidPassword", 400},    {"NameNotAvailable", 409},
         {"InvalidDisplayName", 400}, {"TooManyAttempts", 429},    {"InsufficientFunds", 409},
         {"UnknownCurrency", 400},    {"Internal", 500},
+        {"InvalidTicket", 403},      {"TournamentClosed", 403},
     };
     auto found = statuses.find(code_);
     return found == statuses.end() ? 500 : found->second;

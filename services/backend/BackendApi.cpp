@@ -262,18 +262,28 @@ json BackendApi::StatisticsUpdate(const ApiCall& call) {
     auto found = call.body.find("statistics");
     if (found == call.body.end() || !found->is_array() || found->empty() || found->size() > kMaxStatisticsPerCall)
         Invalid("statistics must be a list of 1 to 25 updates");
-    std::vector<std::pair<std::string, int64_t>> updates;
+    const int64_t now = clock_.NowMs();
+    std::vector<StatisticWrite> writes;
     for (const json& update : *found) {
         if (!update.is_object()) Invalid("each statistic update must be an object");
-        std::string name = Rules::Text(update, "statisticName");
-        Rules::CheckKey(name, "statisticName");
-        updates.emplace_back(name, Rules::Integer(update, "value", -kMaxStatisticMagnitude, kMaxStatisticMagnitude));
+        StatisticWrite write;
+        write.name = Rules::Text(update, "statisticName");
+        Rules::CheckKey(write.name, "statisticName");
+        write.value = Rules::Integer(update, "value", -kMaxStatisticMagnitude, kMaxStatisticMagnitude);
+        auto rule = settings_.statistics.find(write.name);
+        write.aggregation = rule == settings_.statistics.end() ? settings_.otherStatistics : rule->second;
+        if (write.name == settings_.tournamentStatistic) {
+            // A tournament score is only the result of a game this service charged.
+            if (!update.contains("ticket") || !update["ticket"].is_string() || update["ticket"].get<std::string>().empty())
+                throw ApiError("InvalidTicket", write.name + " takes a score only with the ticket of a charged game");
+            if (!settings_.tournamentWindow.Contains(now))
+                throw ApiError("TournamentClosed", "The tournament is not running: scores are not taken now");
+            write.ticketHash = Secrets::TokenHash(update["ticket"].get<std::string>());
+        }
+        writes.push_back(std::move(write));
     }
-    for (const auto& [name, value] : updates) {
-        auto rule = settings_.statistics.find(name);
-        Aggregation aggregation = rule == settings_.statistics.end() ? settings_.otherStatistics : rule->second;
-        players_.UpdateStatistic(player, name, value, aggregation, clock_.NowMs());
-    }
+    if (!players_.UpdateStatistics(player, writes, now))
+        throw ApiError("InvalidTicket", "The ticket is unknown, used or expired: play a ranked game first");
     return json::object();
 }
 
@@ -308,9 +318,19 @@ json BackendApi::CurrencySubtract(const ApiCall& call) {
     auto currency = settings_.dailyCurrency.find(code);
     if (currency == settings_.dailyCurrency.end()) throw ApiError("UnknownCurrency", "There is no currency " + code);
     int64_t amount = Rules::Integer(call.body, "amount", 1, 1'000'000'000);
-    auto balance = players_.Subtract(player, code, amount, currency->second, UtcTime::DayIndex(clock_.NowMs()));
+    const int64_t now = clock_.NowMs();
+    // A game of the tournament bought inside its window carries the ticket its score is sent with.
+    std::string ticket;
+    std::optional<TicketGrant> grant;
+    if (code == settings_.tournamentCurrency && settings_.tournamentWindow.Contains(now)) {
+        ticket = Secrets::RandomToken();
+        grant = TicketGrant{Secrets::TokenHash(ticket), now + settings_.ticketTtlMs};
+    }
+    auto balance = players_.Subtract(player, code, amount, currency->second, UtcTime::DayIndex(now), grant, now);
     if (!balance) throw ApiError("InsufficientFunds", "Not enough " + code + " left");
-    return {{"virtualCurrency", code}, {"balance", *balance}};
+    json answer = {{"virtualCurrency", code}, {"balance", *balance}};
+    if (grant) answer["ticket"] = ticket;
+    return answer;
 }
 
 json BackendApi::TimeGet(const ApiCall&) { return {{"time", UtcTime::Iso8601(clock_.NowMs())}}; }

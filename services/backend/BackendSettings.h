@@ -8,6 +8,7 @@
 #include "services/backend/Mailer.h"
 #include "services/backend/PasswordHasher.h"
 #include "services/backend/PlayerStore.h"
+#include "services/backend/TournamentWindow.h"
 
 namespace kv::services {
 
@@ -26,6 +27,12 @@ struct BackendSettings {
     int64_t loginWindowMs = 15 * 60 * 1000LL;
     std::string resetLinkBase = "karvolin://reset-password?token=";
     MailSettings mail;
+    // Each game of this currency charged inside the window answers a one-time ticket, and updates
+    // of the tournament statistic are taken only with an unused ticket of the same player.
+    std::string tournamentCurrency = "GM";
+    std::string tournamentStatistic = "TestLeaderBoard";
+    TournamentWindow tournamentWindow;
+    int64_t ticketTtlMs = 6 * 3600 * 1000LL;
 };
 
 }  // namespace kv::services

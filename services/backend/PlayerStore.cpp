@@ -20,6 +20,11 @@ void PlayerStore::CreateSchema() {
         "CREATE TABLE IF NOT EXISTS currency ("
         " player_id TEXT NOT NULL REFERENCES accounts(player_id), code TEXT NOT NULL, balance BIGINT NOT NULL,"
         " refill_day BIGINT NOT NULL, PRIMARY KEY (player_id, code))");
+    db_.Execute(
+        "CREATE TABLE IF NOT EXISTS score_tickets ("
+        " ticket_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES accounts(player_id),"
+        " expires_ms BIGINT NOT NULL)");
+    db_.Execute("CREATE INDEX IF NOT EXISTS score_tickets_expiry ON score_tickets (expires_ms)");
 }
 
 std::vector<UserDataEntry> PlayerStore::UserData(const std::string& playerId) {
@@ -51,28 +56,48 @@ int64_t PlayerStore::UpdateUserData(const std::string& playerId,
     return version;
 }
 
-void PlayerStore::UpdateStatistic(const std::string& playerId, const std::string& name, int64_t value,
-                                  Aggregation aggregation, int64_t nowMs) {
-    db_.Transaction([&] {
-        auto rows = db_.Query("SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2",
-                              {playerId, name});
-        int64_t next = value, reached = nowMs;
-        if (!rows.empty()) {
-            int64_t current = rows[0].Int(0);
-            if (aggregation == Aggregation::Best && value <= current) return;
-            if (aggregation == Aggregation::Sum) {
-                constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
-                bool overflows = value > 0 ? current > kMax - value : current < kMin - value;
-                next = overflows ? (value > 0 ? kMax : kMin) : current + value;
+namespace {
+struct TicketRefused {};
+}  // namespace
+
+bool PlayerStore::UpdateStatistics(const std::string& playerId, const std::vector<StatisticWrite>& writes,
+                                   int64_t nowMs) {
+    try {
+        db_.Transaction([&] {
+            for (const StatisticWrite& write : writes) {
+                // Deleting the row is the spending: of two concurrent spends only one deletes it.
+                if (write.ticketHash &&
+                    db_.Execute("DELETE FROM score_tickets WHERE ticket_hash = $1 AND player_id = $2 AND expires_ms > $3",
+                                {*write.ticketHash, playerId, nowMs}) != 1)
+                    throw TicketRefused{};
+                WriteStatistic(playerId, write, nowMs);
             }
-            // An unchanged value keeps its place among equals.
-            if (next == current) reached = rows[0].Int(1);
+        });
+    } catch (const TicketRefused&) {
+        return false;
+    }
+    return true;
+}
+
+void PlayerStore::WriteStatistic(const std::string& playerId, const StatisticWrite& write, int64_t nowMs) {
+    auto rows = db_.Query("SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2",
+                          {playerId, write.name});
+    int64_t next = write.value, reached = nowMs;
+    if (!rows.empty()) {
+        int64_t current = rows[0].Int(0), value = write.value;
+        if (write.aggregation == Aggregation::Best && value <= current) return;
+        if (write.aggregation == Aggregation::Sum) {
+            constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+            bool overflows = value > 0 ? current > kMax - value : current < kMin - value;
+            next = overflows ? (value > 0 ? kMax : kMin) : current + value;
         }
-        db_.Execute(
-            "INSERT INTO statistics (player_id, name, value, reached_ms) VALUES ($1, $2, $3, $4)"
-            " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached_ms = excluded.reached_ms",
-            {playerId, name, next, reached});
-    });
+        // An unchanged value keeps its place among equals.
+        if (next == current) reached = rows[0].Int(1);
+    }
+    db_.Execute(
+        "INSERT INTO statistics (player_id, name, value, reached_ms) VALUES ($1, $2, $3, $4)"
+        " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached_ms = excluded.reached_ms",
+        {playerId, write.name, next, reached});
 }
 
 std::vector<LeaderboardEntry> PlayerStore::Leaderboard(const std::string& name, int64_t start, int64_t count) {
@@ -86,16 +111,16 @@ std::vector<LeaderboardEntry> PlayerStore::Leaderboard(const std::string& name, 
     return entries;
 }
 
+// The refill and the charge are each one conditional statement, so two services on one database
+// cannot both refill a spent day nor both spend the last game.
 int64_t PlayerStore::RefilledBalance(const std::string& playerId, const std::string& code, int64_t refillAmount,
                                      int64_t day) {
-    auto rows = db_.Query("SELECT balance, refill_day FROM currency WHERE player_id = $1 AND code = $2",
-                          {playerId, code});
-    if (!rows.empty() && rows[0].Int(1) >= day) return rows[0].Int(0);
     db_.Execute(
         "INSERT INTO currency (player_id, code, balance, refill_day) VALUES ($1, $2, $3, $4)"
-        " ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance, refill_day = excluded.refill_day",
+        " ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance, refill_day = excluded.refill_day"
+        " WHERE currency.refill_day < excluded.refill_day",
         {playerId, code, refillAmount, day});
-    return refillAmount;
+    return db_.Query("SELECT balance FROM currency WHERE player_id = $1 AND code = $2", {playerId, code}).at(0).Int(0);
 }
 
 int64_t PlayerStore::Balance(const std::string& playerId, const std::string& code, int64_t refillAmount, int64_t day) {
@@ -105,14 +130,21 @@ int64_t PlayerStore::Balance(const std::string& playerId, const std::string& cod
 }
 
 std::optional<int64_t> PlayerStore::Subtract(const std::string& playerId, const std::string& code, int64_t amount,
-                                             int64_t refillAmount, int64_t day) {
+                                             int64_t refillAmount, int64_t day,
+                                             const std::optional<TicketGrant>& ticket, int64_t nowMs) {
     std::optional<int64_t> balance;
     db_.Transaction([&] {
-        int64_t current = RefilledBalance(playerId, code, refillAmount, day);
-        if (current < amount) return;
-        db_.Execute("UPDATE currency SET balance = balance - $1 WHERE player_id = $2 AND code = $3",
-                    {amount, playerId, code});
-        balance = current - amount;
+        RefilledBalance(playerId, code, refillAmount, day);
+        auto rows = db_.Query(
+            "UPDATE currency SET balance = balance - $1 WHERE player_id = $2 AND code = $3 AND balance >= $1"
+            " RETURNING balance",
+            {amount, playerId, code});
+        if (rows.empty()) return;
+        balance = rows[0].Int(0);
+        if (!ticket) return;
+        db_.Execute("DELETE FROM score_tickets WHERE expires_ms <= $1", {nowMs});
+        db_.Execute("INSERT INTO score_tickets (ticket_hash, player_id, expires_ms) VALUES ($1, $2, $3)",
+                    {ticket->ticketHash, playerId, ticket->expiresMs});
     });
     return balance;
 }

@@ -25,6 +25,20 @@ struct LeaderboardEntry {
 
 enum class Aggregation { Best, Last, Sum };
 
+struct StatisticWrite {
+    std::string name;
+    int64_t value = 0;
+    Aggregation aggregation = Aggregation::Last;
+    // The hash of the ticket this write spends, for statistics that take one.
+    std::optional<std::string> ticketHash;
+};
+
+// A one-time ticket handed out with a charged game.
+struct TicketGrant {
+    std::string ticketHash;
+    int64_t expiresMs = 0;
+};
+
 class PlayerStore {
 public:
     explicit PlayerStore(Database& db);
@@ -36,17 +50,22 @@ public:
     int64_t UpdateUserData(const std::string& playerId, const std::map<std::string, std::optional<std::string>>& data,
                            int64_t nowMs);
 
-    void UpdateStatistic(const std::string& playerId, const std::string& name, int64_t value, Aggregation aggregation,
-                         int64_t nowMs);
+    // Applies every write or none: false, with nothing changed, when a write names a ticket that is
+    // not an unused, unexpired ticket of this player. A ticket is spent by the write that names it.
+    bool UpdateStatistics(const std::string& playerId, const std::vector<StatisticWrite>& writes, int64_t nowMs);
     std::vector<LeaderboardEntry> Leaderboard(const std::string& name, int64_t start, int64_t count);
 
     // The balance after the daily refill: refillAmount once per server day, never accumulated.
     int64_t Balance(const std::string& playerId, const std::string& code, int64_t refillAmount, int64_t day);
-    // Takes amount when the balance covers it; answers the new balance, or nothing when it does not.
+    // Takes amount when the balance covers it, and keeps the ticket given with it; answers the new
+    // balance, or nothing (and keeps nothing) when it does not. Safe against concurrent charges from
+    // other processes on the same database: the balance never goes below zero.
     std::optional<int64_t> Subtract(const std::string& playerId, const std::string& code, int64_t amount,
-                                    int64_t refillAmount, int64_t day);
+                                    int64_t refillAmount, int64_t day, const std::optional<TicketGrant>& ticket,
+                                    int64_t nowMs);
 
 private:
+    void WriteStatistic(const std::string& playerId, const StatisticWrite& write, int64_t nowMs);
     int64_t RefilledBalance(const std::string& playerId, const std::string& code, int64_t refillAmount, int64_t day);
 
     Database& db_;

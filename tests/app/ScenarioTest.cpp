@@ -19,10 +19,12 @@ TEST(ScenarioScript, ParsesEveryCommandAndSkipsComments) {
         "swipe left\n"
         "double-tap\n"
         "back\n"
-        "dump out.json\n",
+        "dump out.json\n"
+        "type InputName  Alpha   Runner\n"
+        "settle\n",
         &error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 7u);
+    ASSERT_EQ(steps->size(), 9u);
     EXPECT_EQ((*steps)[0].kind, ScenarioStep::Kind::Wait);
     EXPECT_DOUBLE_EQ((*steps)[0].seconds, 1.5);
     EXPECT_EQ((*steps)[1].text, "ButtonPlay");
@@ -30,6 +32,10 @@ TEST(ScenarioScript, ParsesEveryCommandAndSkipsComments) {
     EXPECT_FLOAT_EQ((*steps)[2].x, 240.0f);
     EXPECT_EQ((*steps)[3].text, "left");
     EXPECT_EQ((*steps)[6].text, "out.json");
+    EXPECT_EQ((*steps)[7].kind, ScenarioStep::Kind::Type);
+    EXPECT_EQ((*steps)[7].field, "InputName");
+    EXPECT_EQ((*steps)[7].text, "Alpha Runner");
+    EXPECT_EQ((*steps)[8].kind, ScenarioStep::Kind::Settle);
 }
 
 TEST(ScenarioScript, BadLinesNameTheirLine) {
@@ -50,6 +56,8 @@ TEST(ScenarioScript, BadLinesNameTheirLine) {
         {"wait 1e400\n", "script line 1: wait needs a number of seconds"},
         {"tap-screen nan nan\n", "script line 1: tap-screen needs X Y"},
         {"tap-screen 10 inf\n", "script line 1: tap-screen needs X Y"},
+        {"type InputName\n", "script line 1: type needs a field name and a text"},
+        {"settle 5\n", "script line 1: settle takes no argument"},
     };
     for (auto [script, message] : cases) {
         std::string error;

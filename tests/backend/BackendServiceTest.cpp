@@ -31,14 +31,20 @@ protected:
         return update;
     }
 
+    // A tournament score goes with the ticket of a game charged just before.
     void Score(BackendClient& client, long long value) {
+        Outcome<SubtractCurrencyResult> charge;
+        client.SubtractCurrency({"GM", 1}, charge.ok(), charge.fail());
+        Await(charge);
+        ASSERT_TRUE(charge.result) << charge.error->Report();
+        ASSERT_FALSE(charge.result->ticket.empty());
         Outcome<EmptyResult> stats;
-        client.UpdateStatistics({{{"TestLeaderBoard", value}}}, stats.ok(), stats.fail());
+        client.UpdateStatistics({{{"TestLeaderBoard", value, charge.result->ticket}}}, stats.ok(), stats.fail());
         Await(stats);
         ASSERT_TRUE(stats.result) << stats.error->Report();
     }
 
-    test::ServiceProcess service_{KARVOLIN_SERVICES_BINARY};
+    test::ServiceProcess service_{KARVOLIN_SERVICES_BINARY, {"--tournament-window", "01-01..12-31"}};
 };
 
 TEST_F(BackendServiceTest, FirstLoginCreatesAnAccountWithoutNameThenTheNameShows) {
@@ -92,6 +98,24 @@ TEST_F(BackendServiceTest, LeaderboardOfThreeComesBackInRankOrder) {
         EXPECT_EQ(rows[i].displayName, expected[i].first);
         EXPECT_EQ(rows[i].statValue, expected[i].second);
     }
+}
+
+TEST_F(BackendServiceTest, AScoreWithoutTheTicketOfAChargedGameIsRefused) {
+    BackendClient client(service_.address());
+    LogIn(client, "device-forger");
+    for (const std::string& ticket : {std::string(), std::string("made-up-ticket")}) {
+        Outcome<EmptyResult> stats;
+        client.UpdateStatistics({{{"TestLeaderBoard", 999999, ticket}}}, stats.ok(), stats.fail());
+        Await(stats);
+        ASSERT_TRUE(stats.error);
+        EXPECT_EQ(stats.error->code, "InvalidTicket");
+        EXPECT_EQ(stats.error->httpStatus, 403);
+    }
+    Outcome<GetLeaderboardResult> board;
+    client.GetLeaderboard({"TestLeaderBoard", 0, 100}, board.ok(), board.fail());
+    Await(board);
+    ASSERT_TRUE(board.result);
+    EXPECT_TRUE(board.result->leaderboard.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,12 +26,14 @@ namespace kv::test {
 // SQLite database, stopped with SIGTERM when the test ends.
 class ServiceProcess {
 public:
-    // `extraArgs` go after the address and database, for example {"--daily-records", path}.
-    explicit ServiceProcess(const std::string& binary, const std::vector<std::string>& extraArgs = {}) {
+    // Extra arguments follow as an operator would type them; without a --database of their own the
+    // service gets a SQLite file in its folder.
+    explicit ServiceProcess(const std::string& binary, const std::vector<std::string>& extra = {}) {
         folder_ = MakeFolder();
-        const std::string database = (folder_ / "services.sqlite").string();
-        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--database", database};
-        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0"};
+        if (std::find(extra.begin(), extra.end(), "--database") == extra.end())
+            args.insert(args.end(), {"--database", (folder_ / "services.sqlite").string()});
+        args.insert(args.end(), extra.begin(), extra.end());
         Spawn(args);
         ready_ = WaitForPort() && WaitUntilHealthy();
     }

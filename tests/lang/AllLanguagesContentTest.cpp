@@ -31,9 +31,9 @@ TEST_F(ShippedTables, LanguagesAreTheElevenInTheirFixedOrder) {
 
 TEST_F(ShippedTables, EveryTableHasANonEmptyTextPerLanguage) {
     const auto& tables = AllLanguages::TextTables();
-    ASSERT_EQ(tables.size(), 140u);
+    ASSERT_EQ(tables.size(), 161u);
     EXPECT_EQ(tables.front().name, "menuWaitMoment");
-    EXPECT_EQ(tables.back().name, "promoTournamentBody");
+    EXPECT_EQ(tables.back().name, "tournamentNoGames");
     std::set<std::string_view> names;
     for (const auto& table : tables) {
         EXPECT_TRUE(names.insert(table.name).second) << table.name;

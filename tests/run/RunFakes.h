@@ -81,7 +81,7 @@ class FakeTournament final : public Component, public TournamentGate {
 public:
     bool reached = false;
     int reduced = 0;
-    bool IsReachedMaxGamesToday() const override { return reached; }
+    bool IsReachedMaxGamesToday() override { return reached; }
     void ReduceGamesPerDat() override { ++reduced; }
 };
 

@@ -131,8 +131,9 @@ TEST_F(MenuGateScenarioTest, EveryMenuTextIsTheTablesInThePlayersLanguage) {
         int checked = 0;
         for (GameObject* root : engine.Roots())
             for (Text* text : root->GetComponentsInChildren<Text>(true)) {
-                // Numbers (the gate's count) and empty captions of icon-only buttons carry no words.
-                if (text->text.empty() || text->text.find_first_not_of("0123456789") == std::string::npos) continue;
+                // Numbers (the gate's count), marks (the name form's "!") and empty captions of
+                // icon-only buttons carry no words.
+                if (text->text.empty() || text->text.find_first_not_of("0123456789!") == std::string::npos) continue;
                 EXPECT_TRUE(table.count(text->text)) << language << ": \"" << text->text << "\" in "
                                                      << text->gameObject()->name();
                 ++checked;

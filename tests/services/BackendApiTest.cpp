@@ -1,6 +1,8 @@
 // Every back-end call and its errors, over both storages, with an injected clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -8,6 +10,7 @@
 
 #include "services/backend/ApiError.h"
 #include "services/backend/BackendApi.h"
+#include "services/backend/TournamentWindow.h"
 #include "services/common/UtcTime.h"
 #include "tests/services/TestStorage.h"
 
@@ -31,6 +34,7 @@ protected:
         settings_.passwordMemBytes = 64 * 1024;
         settings_.mail.outboxDir = outbox_.string();
         settings_.statistics["Coins"] = Aggregation::Sum;
+        settings_.statistics["Ranked"] = Aggregation::Best;
         Start();
     }
     void TearDown() override { std::filesystem::remove_all(outbox_); }
@@ -222,15 +226,15 @@ TEST_P(BackendApiTest, StatisticsCombineByTheirSettingAndLeaderboardsRankThem) {
         clock_.Advance(1000);
         Call("statistics/update", {{"statistics", {{{"statisticName", statistic}, {"value", value}}}}}, tokens[who]);
     };
-    update(0, "TestLeaderBoard", 300);
-    update(0, "TestLeaderBoard", 100);  // best keeps 300
-    update(1, "TestLeaderBoard", 500);
-    update(2, "TestLeaderBoard", 300);  // ties rank by who reached it first
+    update(0, "Ranked", 300);
+    update(0, "Ranked", 100);  // best keeps 300
+    update(1, "Ranked", 500);
+    update(2, "Ranked", 300);  // ties rank by who reached it first
     update(0, "Tournament", 90);
     update(0, "Tournament", 40);        // last keeps 40
     update(1, "Coins", 7);
     update(1, "Coins", 8);              // sum keeps 15
-    json board = Call("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 0},
+    json board = Call("leaderboard/get", {{"statisticName", "Ranked"}, {"startPosition", 0},
                                           {"maxResultsCount", 100}}, tokens[0])["leaderboard"];
     ASSERT_EQ(board.size(), 3u);
     const std::vector<std::pair<std::string, int>> expected = {{"Bravo", 500}, {"Alpha", 300}, {"Charlie", 300}};
@@ -239,7 +243,7 @@ TEST_P(BackendApiTest, StatisticsCombineByTheirSettingAndLeaderboardsRankThem) {
         EXPECT_EQ(board[i]["displayName"], expected[i].first);
         EXPECT_EQ(board[i]["statValue"], expected[i].second);
     }
-    json page = Call("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 1},
+    json page = Call("leaderboard/get", {{"statisticName", "Ranked"}, {"startPosition", 1},
                                          {"maxResultsCount", 1}}, tokens[0])["leaderboard"];
     ASSERT_EQ(page.size(), 1u);
     EXPECT_EQ(page[0]["position"], 1);
@@ -251,7 +255,7 @@ TEST_P(BackendApiTest, StatisticsCombineByTheirSettingAndLeaderboardsRankThem) {
     EXPECT_EQ(single("Tournament"), 40);
     EXPECT_EQ(single("Coins"), 15);
     for (int count : {0, 101})
-        EXPECT_EQ(Error("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 0},
+        EXPECT_EQ(Error("leaderboard/get", {{"statisticName", "Ranked"}, {"startPosition", 0},
                                             {"maxResultsCount", count}}, tokens[0]),
                   "InvalidRequest");
     EXPECT_EQ(Error("statistics/update", {{"statistics", {{{"statisticName", "X"}, {"value", 1.5}}}}}, tokens[0]),
@@ -307,6 +311,42 @@ TEST_P(BackendApiTest, ConcurrentSubtractionsNeverOverdraw) {
     EXPECT_EQ(granted, 5);
     EXPECT_EQ(refused, 19);
     EXPECT_EQ(Call("inventory/get", json::object(), token)["virtualCurrency"]["GM"], 0);
+}
+
+// Two services on one database, each with its own connection, charging the same player's last game
+// at the same moment, for many players: the balance check and the charge are one statement, so
+// exactly one of each pair gets the game and no balance goes below zero.
+TEST_P(BackendApiTest, LastGameChargedFromTwoConnectionsAtOnceGoesToOneOfThem) {
+    constexpr int kPlayers = 60;
+    settings_.dailyCurrency["GM"] = 1;
+    Start();
+    std::unique_ptr<Database> secondDb = Database::Open(storage_->Target());
+    BackendApi second(*secondDb, clock_, settings_);
+    int doubleCharges = 0, unanswered = 0;
+    for (int p = 0; p < kPlayers; ++p) {
+        const std::string token = Device("dev-" + std::to_string(p));
+        Call("inventory/get", json::object(), token);  // the day's refill is done before the race
+        std::atomic<int> ready{0}, granted{0}, refused{0};
+        auto charge = [&](BackendApi& api) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            try {
+                api.Handle("currency/subtract", {{{"virtualCurrency", "GM"}, {"amount", 1}}, token, "10.0.0.1"});
+                ++granted;
+            } catch (const ApiError& error) {
+                if (error.Code() == "InsufficientFunds") ++refused;
+            }
+        };
+        std::thread first(charge, std::ref(*api_)), other(charge, std::ref(second));
+        first.join();
+        other.join();
+        if (granted > 1) ++doubleCharges;
+        if (granted + refused != 2) ++unanswered;
+        EXPECT_EQ(second.Handle("inventory/get", {json::object(), token, "10.0.0.1"})["virtualCurrency"]["GM"], 0);
+    }
+    EXPECT_EQ(doubleCharges, 0);
+    EXPECT_EQ(unanswered, 0);
 }
 
 TEST_P(BackendApiTest, ServerTimeIsTheClockInUtc) {
@@ -388,6 +428,110 @@ TEST_P(BackendApiTest, UnknownCallsAndNonObjectBodiesAreInvalidRequests) {
     EXPECT_EQ(Error("admin/drop", json::object()), "InvalidRequest");
     EXPECT_EQ(Error("time/get", json::array()), "InvalidRequest");
     EXPECT_EQ(Error("login/email", {{"email", "a@b.com"}}), "InvalidRequest");
+}
+
+// The test clock starts on October 4; the tournament runs that day and the next.
+class TournamentTicketTest : public BackendApiTest {
+protected:
+    void SetUp() override {
+        settings_.tournamentWindow = {10, 4, 10, 5};
+        settings_.ticketTtlMs = 3600'000;
+        BackendApiTest::SetUp();
+    }
+    json Charge(const std::string& token) {
+        return Call("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}, token);
+    }
+    static json Scores(const json& ticket, int64_t value, const char* statistic = "TestLeaderBoard") {
+        json update = {{"statisticName", statistic}, {"value", value}};
+        if (!ticket.is_null()) update["ticket"] = ticket;
+        return {{"statistics", {update}}};
+    }
+    json Board(const std::string& token, const char* statistic = "TestLeaderBoard") {
+        return Call("leaderboard/get", {{"statisticName", statistic}, {"startPosition", 0}, {"maxResultsCount", 100}},
+                    token)["leaderboard"];
+    }
+};
+
+TEST_P(TournamentTicketTest, AScoreCountsOnlyOnceWithTheTicketOfAChargedGame) {
+    const std::string alice = Device("alice"), bob = Device("bob");
+    const json charged = Charge(alice);
+    ASSERT_TRUE(charged.contains("ticket"));
+    EXPECT_EQ(charged["balance"], 4);
+    const json ticket = charged["ticket"];
+    EXPECT_EQ(AllStoredText("score_tickets").find(ticket.get<std::string>()), std::string::npos) << "stored hashed";
+
+    EXPECT_EQ(Error("statistics/update", Scores(nullptr, 999), alice), "InvalidTicket");
+    EXPECT_EQ(Error("statistics/update", Scores("forged-ticket", 999), alice), "InvalidTicket");
+    EXPECT_EQ(Error("statistics/update", Scores(ticket, 999), bob), "InvalidTicket") << "another player's ticket";
+    EXPECT_EQ(Board(alice), json::array());
+
+    Call("statistics/update", Scores(ticket, 420), alice);
+    EXPECT_EQ(Error("statistics/update", Scores(ticket, 999), alice), "InvalidTicket") << "spent once";
+    json board = Board(alice);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0]["statValue"], 420);
+
+    // A refused batch changes nothing, not even its other statistics.
+    json mixed = Scores("forged-ticket", 5);
+    mixed["statistics"].push_back({{"statisticName", "Coins"}, {"value", 7}});
+    EXPECT_EQ(Error("statistics/update", mixed, alice), "InvalidTicket");
+    EXPECT_EQ(Board(alice, "Coins"), json::array());
+    // Statistics of other kinds need no ticket.
+    Call("statistics/update", Scores(nullptr, 3, "Tournament"), alice);
+    EXPECT_EQ(Board(alice, "Tournament").size(), 1u);
+}
+
+TEST_P(TournamentTicketTest, TicketsExpireAndTheWindowBoundsChargesAndScores) {
+    std::string token = Device("carol");
+    const json expiring = Charge(token)["ticket"];
+    clock_.Advance(3600'000);
+    EXPECT_EQ(Error("statistics/update", Scores(expiring, 10), token), "InvalidTicket");
+
+    const json late = Charge(token)["ticket"];
+    clock_.Set(kStart + 20 * 3600'000);  // October 5, 06:00: still open, the ticket has expired
+    EXPECT_EQ(Error("statistics/update", Scores(late, 10), token), "InvalidTicket");
+    const json lastDay = Charge(token)["ticket"];
+    clock_.Set(kStart + 2 * UtcTime::kDayMs);  // October 6: the window has closed
+    token = Device("carol");
+    EXPECT_EQ(Error("statistics/update", Scores(lastDay, 10), token), "TournamentClosed");
+    const json outside = Charge(token);
+    EXPECT_FALSE(outside.contains("ticket")) << "a game outside the window earns no ticket";
+    EXPECT_EQ(outside["balance"], 4) << "a new day refilled five; one taken";
+    EXPECT_EQ(Board(token), json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, TournamentTicketTest, testing::Values("sqlite", "postgresql"), StorageName);
+
+// Days as (month, day) pairs, in order, across a month end and a year end.
+TEST(TournamentWindowTest, ContainsItsDaysInAnyYearAcrossMonthAndYearEnds) {
+    auto at = [](int year, int month, int day) {
+        using namespace std::chrono;
+        return static_cast<int64_t>(
+                   duration_cast<milliseconds>(sys_days(year_month_day{std::chrono::year(year), std::chrono::month(month),
+                                                                       std::chrono::day(day)})
+                                                   .time_since_epoch())
+                       .count()) +
+               12 * 3600'000;
+    };
+    struct Case { const char* window; int year, month, day; bool inside; };
+    const Case cases[] = {
+        {"10-08..10-09", 2022, 10, 8, true},  {"10-08..10-09", 2031, 10, 9, true}, {"10-08..10-09", 2022, 10, 10, false},
+        {"10-08..10-09", 2022, 9, 9, false},  {"10-08..10-09", 2022, 11, 8, false},
+        {"10-28..11-03", 2026, 10, 27, false}, {"10-28..11-03", 2026, 10, 28, true}, {"10-28..11-03", 2026, 10, 31, true},
+        {"10-28..11-03", 2026, 11, 1, true},  {"10-28..11-03", 2026, 11, 3, true}, {"10-28..11-03", 2026, 11, 4, false},
+        {"10-28..11-03", 2026, 10, 2, false}, {"12-28..01-03", 2026, 12, 31, true}, {"12-28..01-03", 2027, 1, 2, true},
+        {"12-28..01-03", 2027, 1, 4, false},  {"12-28..01-03", 2026, 12, 27, false}, {"01-01..12-31", 2024, 2, 29, true},
+    };
+    for (const Case& c : cases) {
+        auto window = TournamentWindow::Parse(c.window);
+        ASSERT_TRUE(window) << c.window;
+        EXPECT_EQ(window->Text(), c.window);
+        EXPECT_EQ(window->Contains(at(c.year, c.month, c.day)), c.inside)
+            << c.window << " on " << c.year << "-" << c.month << "-" << c.day;
+    }
+    for (const char* bad : {"", "10-8..10-09", "13-01..01-02", "02-30..03-01", "10-08-10-09", "10-08..10-09x",
+                            " 1-08..10-09", "10-08..10-32"})
+        EXPECT_FALSE(TournamentWindow::Parse(bad)) << bad;
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, BackendApiTest, testing::Values("sqlite", "postgresql"), StorageName);

@@ -7,6 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
 
 #include "services/backend/Secrets.h"
 #include "tests/services/ServerProcess.h"
@@ -27,7 +32,7 @@ protected:
         std::filesystem::create_directories(dir_);
         server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
             "--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--outbox",
-            (dir_ / "outbox").string(), "--threads", "8"});
+            (dir_ / "outbox").string(), "--threads", "8", "--tournament-window", "01-01..12-31"});
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
     }
     void TearDown() override {
@@ -108,11 +113,14 @@ TEST_P(ServerTest, AFullSessionLeavesNoSecretInTheLogAndStopsCleanly) {
     EXPECT_FALSE(device["profile"].contains("displayName"));
     Api("display-name/update", {{"displayName", "Runner One"}}, token);
     Api("user-data/update", {{"data", {{"email", "runner@example.com"}}}}, token);
-    Api("statistics/update", {{"statistics", {{{"statisticName", "TestLeaderBoard"}, {"value", 777}}}}}, token);
+    json charged = Api("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}, token);
+    EXPECT_EQ(charged["balance"], 4);
+    secrets.push_back(charged["ticket"]);
+    Api("statistics/update",
+        {{"statistics", {{{"statisticName", "TestLeaderBoard"}, {"value", 777}, {"ticket", charged["ticket"]}}}}}, token);
     json board = Api("leaderboard/get", {{"statisticName", "TestLeaderBoard"}, {"startPosition", 0},
                                          {"maxResultsCount", 100}}, token);
     EXPECT_EQ(board["leaderboard"][0]["displayName"], "Runner One");
-    EXPECT_EQ(Api("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}, token)["balance"], 4);
     EXPECT_TRUE(Api("time/get", json::object())["time"].get<std::string>().ends_with("Z"));
 
     json account = Api("register", {{"email", "runner@example.com"}, {"password", password},
@@ -149,6 +157,116 @@ TEST_P(ServerTest, RecordsAndAccountsSurviveARestart) {
     json login = Api("login/custom-id", {{"customId", "dev-b"}, {"createAccount", true}});
     EXPECT_EQ(login["playerId"], player);
     EXPECT_FALSE(login["newlyCreated"]);
+}
+
+// Two service processes on one database, as behind a load balancer: charges and score tickets
+// sent to both at once.
+TEST_P(ServerTest, TwoServicesOnOneDatabaseNeverOverdrawNorSpendATicketTwice) {
+    // Many games a day and many charges at once, so charges of the two services overlap.
+    constexpr int kGames = 100, kThreads = 16, kTries = 10;
+    server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--threads", "16",
+        "--tournament-window", "01-01..12-31", "--currency", "GM=" + std::to_string(kGames)});
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    ServerProcess second({"--database", storage_->Target(), "--key-file", (dir_ / "key").string(), "--threads", "16",
+                          "--tournament-window", "01-01..12-31", "--currency", "GM=" + std::to_string(kGames)});
+    const std::string token = Api("login/custom-id", {{"customId", "shared-device"}, {"createAccount", true}})["sessionToken"];
+    const int ports[] = {server_->Port(), second.Port()};
+    auto post = [&](int port, const std::string& call, const json& body) {
+        httplib::Client client("127.0.0.1", port);
+        auto result = client.Post("/api/" + call, {{"Authorization", "Bearer " + token}}, body.dump(), "application/json");
+        return result ? std::make_pair(result->status, json::parse(result->body, nullptr, false))
+                      : std::make_pair(0, json());
+    };
+    std::mutex mutex;
+    std::vector<std::string> tickets;
+    int refused = 0, failed = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kTries; ++i) {
+                auto [status, answer] = post(ports[t % 2], "currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}});
+                std::lock_guard lock(mutex);
+                if (status == 200) tickets.push_back(answer.value("ticket", ""));
+                else if (status == 409) ++refused;
+                else ++failed;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(tickets.size(), static_cast<size_t>(kGames));
+    EXPECT_EQ(refused, kThreads * kTries - kGames);
+    EXPECT_EQ(std::set<std::string>(tickets.begin(), tickets.end()).size(), static_cast<size_t>(kGames));
+    EXPECT_EQ(post(ports[1], "inventory/get", json::object()).second["virtualCurrency"]["GM"], 0);
+
+    // Each ticket sent to both services at once, eight tickets at a time (no more connections than
+    // the services serve together): exactly one of the two takes it.
+    std::atomic<int> accepted{0}, spent{0};
+    std::vector<std::string> others;
+    for (size_t first = 0; first < tickets.size(); first += kThreads / 2) {
+        threads.clear();
+        for (size_t i = first; i < std::min(tickets.size(), first + kThreads / 2); ++i) {
+            for (int port : ports) {
+                threads.emplace_back([&, i, port] {
+                    json body = {{"statistics", {{{"statisticName", "TestLeaderBoard"}, {"value", 100 + static_cast<int>(i)},
+                                                 {"ticket", tickets[i]}}}}};
+                    auto [status, answer] = post(port, "statistics/update", body);
+                    if (status == 200) ++accepted;
+                    else if (status == 403 && answer["error"]["code"] == "InvalidTicket") ++spent;
+                    else {
+                        std::lock_guard lock(mutex);
+                        others.push_back(std::to_string(status) + " " + answer.dump());
+                    }
+                });
+            }
+        }
+        for (auto& thread : threads) thread.join();
+    }
+    EXPECT_EQ(accepted, kGames);
+    EXPECT_EQ(spent, kGames);
+    EXPECT_TRUE(others.empty()) << others.size() << " other answers, the first: " << (others.empty() ? "" : others[0]);
+}
+
+// The options exactly as an operator types them in a shell.
+TEST(ServicesCommandLine, CurrencyAndStatisticOptionsTakeTheDocumentedForm) {
+    const std::string db = (std::filesystem::temp_directory_path() / ("kvs-cli-" + Secrets::RandomId() + ".db")).string();
+    const std::string key = db + ".key";
+    {
+        ServerProcess typed({"--database", db, "--key-file", key, "--currency", "GM=2", "--statistic", "Coins=sum",
+                             "--tournament-window", "10-28..11-03"});
+        httplib::Client client("127.0.0.1", typed.Port());
+        auto login = client.Post("/api/login/custom-id", json{{"customId", "cli"}, {"createAccount", true}}.dump(),
+                                 "application/json");
+        ASSERT_TRUE(login);
+        const std::string token = json::parse(login->body)["sessionToken"];
+        auto inventory = client.Post("/api/inventory/get", {{"Authorization", "Bearer " + token}}, "{}", "application/json");
+        ASSERT_TRUE(inventory);
+        EXPECT_EQ(json::parse(inventory->body)["virtualCurrency"], (json{{"GM", 2}}));
+        EXPECT_EQ(typed.Stop(), 0);
+    }
+    struct Refused { const char* arguments; const char* message; };
+    const Refused refused[] = {
+        {"--currency GM", "--currency takes CODE=AMOUNT"},
+        {"--currency GM=lots", "--currency takes CODE=AMOUNT"},
+        {"--currency =5", "--currency takes CODE=AMOUNT"},
+        {"--statistic Coins=most", "--statistic takes NAME=best"},
+        {"--tournament-window 10-28..11-31", "--tournament-window takes MM-DD..MM-DD"},
+    };
+    for (const Refused& r : refused) {
+        const std::string line = std::string(KARVOLIN_SERVICES_BINARY) + " --listen 127.0.0.1:0 --database " + db +
+                                 " --key-file " + key + " " + r.arguments + " 2>&1";
+        FILE* shell = popen(line.c_str(), "r");
+        ASSERT_TRUE(shell);
+        std::string output;
+        char chunk[256];
+        while (size_t n = fread(chunk, 1, sizeof chunk, shell)) output.append(chunk, n);
+        const int status = pclose(shell);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << r.arguments << ": " << output;
+        EXPECT_NE(output.find(r.message), std::string::npos) << r.arguments << ": " << output;
+    }
+    std::filesystem::remove(db);
+    std::filesystem::remove(key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, ServerTest, testing::Values("sqlite", "postgresql"), StorageName);
