@@ -2,6 +2,7 @@
 
 #include "content/pages/AchievementPage.h"
 #include "content/dialogs/CooldownDialogs.h"
+#include "content/dialogs/OnlineDialogs.h"
 #include "content/dialogs/PauseDialog.h"
 #include "content/dialogs/RateDialog.h"
 #include "content/dialogs/SaveMeDialog.h"
@@ -153,6 +154,7 @@ void MainGameScene::Build(bool tournament) {
     BuildPages(page, canvas);
     BuildDialogs(page, UiKit::Canvas("CanvasDialogs", 10)->transform());
     BuildTemplates(page, canvas);
+    OnlineDialogs::BuildNetworkManager(page);
     cameraObject->SetActive(true);
 }
 
@@ -243,6 +245,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     FitCaption(bestName);
     page->panelHighScoreNow = best;
     page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, Palette::shadow));
+    OnlineDialogs::BuildPanelViewEnemy(page->panelViewEnemy.get());
 
     // Above the hero, clear of the score bar, so the rider stays in view while learning.
     GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kTop, {0.0f, -215.0f}, {360.0f, 76.0f}, Palette::card));
@@ -302,16 +305,16 @@ void MainGameScene::BuildPlaceholderDialogs(PageMainGame* page, Transform* paren
         {"MissionsBox", "MISSIONS", &PageMainGame::missionsBox}, {"ChallengeBox", "CHALLENGE", &PageMainGame::challengeBox},
         {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
         {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox}, {"NetworkBox", "NETWORK", &PageMainGame::networkBox},
-        {"RoomBox", "ROOM", &PageMainGame::roomBox}, {"FindOpponentsBox", "ONLINE", &PageMainGame::findOpponentsBox},
-        {"ResultOnlineBox", "RESULT", &PageMainGame::resultOnlineBox},
+        {"RoomBox", "ROOM", &PageMainGame::roomBox},
     };
     for (const Named& d : dialogs) {
         GameObject* dialog = UiKit::Dialog(d.name, parent, d.title);
         dialog->AddComponent<DeactiveMessageBox>();
         page->*d.field = dialog;
     }
-    Transform* online = page->findOpponentsBox->transform()->Find("Card");
-    page->textFindOpponents = UiKit::Label("TextFindOpponents", online, kCentre, {0.0f, 0.0f}, {340.0f, 50.0f}, 26);
+    page->findOpponentsBox = OnlineDialogs::BuildFindOpponents(parent);
+    page->textFindOpponents = LabelIn(page->findOpponentsBox, "TextFindOpponents");
+    page->resultOnlineBox = OnlineDialogs::BuildResultOnline(parent);
 }
 
 // The main page keeps these dialog labels in the current language and up to date.
