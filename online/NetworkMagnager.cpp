@@ -4,12 +4,14 @@
 
 #include "online/MessageFindOpponent.h"
 #include "online/OnlineNet.h"
+#include "online/RunEffectViewEnemy.h"
 #include "online/SendViewEnemyNew.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/web/ImageCodec.h"
 #include "run/NamedCall.h"
 #include "run/PageMainGame.h"
@@ -345,6 +347,31 @@ void NetworkMagnager::ConfigureSender(GameObject* sender, bool writing) {
 
 void NetworkMagnager::NotifyRoomBox() {
     if (roomBox && roomBox->activeInHierarchy()) NamedCall::On(roomBox.get(), "UpdateStatus");
+}
+
+nlohmann::json NetworkMagnager::DumpRace() {
+    NetClient& net = Net();
+    nlohmann::json j = {{"connected", net.IsConnected()}, {"inLobby", net.InLobby()}, {"inRoom", net.InRoom()},
+                        {"room", net.RoomName()}, {"players", net.PlayerCount()}, {"master", net.IsMasterClient()}};
+    GameObject* object = Modules::networkManager.get();
+    auto* manager = object ? object->GetComponent<NetworkMagnager>() : nullptr;
+    j["raceStartMs"] = manager ? manager->raceStartMs : 0;
+    int sent = 0, shown = 0;
+    for (const char* name : {"PreSyncServer(Clone)", "PreSyncClient(Clone)"})
+        if (GameObject* sender = GameObject::Find(name))
+            if (auto* view = sender->GetComponent<SendViewEnemyNew>()) {
+                sent += view->picturesSent;
+                shown += view->picturesShown;
+            }
+    j["picturesSent"] = sent;
+    j["picturesShown"] = shown;
+    const auto* panel = Modules::panelViewEnemy ? Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>() : nullptr;
+    j["raceResult"] = panel && panel->statusRun ? (panel->mesWin ? "win" : "lose") : "";
+    MessageFindOpponent* finder = manager ? Finder(manager->messageFindBox) : nullptr;
+    j["searchStatus"] = finder && finder->textStatus && finder->textStatus->gameObject()->activeInHierarchy()
+                            ? finder->textStatus->text
+                            : "";
+    return j;
 }
 
 const MethodTable* NetworkMagnager::Methods() const {

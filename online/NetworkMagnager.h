@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/net/NetListener.h"
@@ -48,6 +50,8 @@ public:
     static std::vector<std::string> SplitNames(const std::string& data);
     // A name as it may be used on the wire: no ";" and no control characters, at most 64 bytes.
     static std::string CleanName(const std::string& name);
+    // The race as a scenario dump shows it: connection, room, start time, pictures.
+    static nlohmann::json DumpRace();
 
     // Notifications of the relay client.
     void OnConnectionLost(const std::string& reason) override;

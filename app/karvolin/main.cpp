@@ -9,6 +9,7 @@
 #include "app/karvolin/GameOptions.h"
 #include "app/karvolin/GameSystems.h"
 #include "app/karvolin/ScenarioRunner.h"
+#include "online/NetworkMagnager.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/UiDump.h"
@@ -181,6 +182,7 @@ int Run(const kv::GameOptions& options) {
         if (!systems.ok(&error)) return Fail(error);
         kv::GameDump::AddSection("modules", [] { return kv::ModulesToJson(); });
         kv::GameDump::AddSection("ui", [] { return kv::DumpUi(); });
+        kv::GameDump::AddSection("race", [] { return kv::NetworkMagnager::DumpRace(); });
         kv::GameDump::AddSection("hero", [] {
             const kv::GameObject* hero = kv::Modules::mainCharacter.get();
             const auto* controller = hero ? hero->GetComponent<kv::HeroController>() : nullptr;
