@@ -4,6 +4,8 @@
 
 #include "online/OnlineNet.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
@@ -28,12 +30,16 @@ void SendViewEnemyNew::CallStart() {
 
 void SendViewEnemyNew::UpdateSendImage() {
     if (!Modules::startViewOnline || OnlineNet::Client().RoundTripTime() > maxPing || !myRender) return;
-    if (!myRender->ReadPixels(&grab_.pixels)) return;
-    grab_.width = myRender->width();
-    grab_.height = myRender->height();
-    if (!ImageCodec::EncodeJpegInto(grab_, ImageCodec::kDefaultJpegQuality, byteImage)) return;
-    if (sendImage) sendImage->Update(0, 0, grab_.width, grab_.height, grab_.pixels.data());
-    statusSend = true;
+    // The picture asked for at the last grab is ready by now; reading it never waits for the GPU.
+    if (myRender->TakeReadback(&grab_.pixels)) {
+        grab_.width = myRender->width();
+        grab_.height = myRender->height();
+        if (ImageCodec::EncodeJpegInto(grab_, ImageCodec::kDefaultJpegQuality, byteImage)) {
+            if (sendImage) sendImage->Update(0, 0, grab_.width, grab_.height, grab_.pixels.data());
+            statusSend = true;
+        }
+    }
+    myRender->BeginReadback();
 }
 
 void SendViewEnemyNew::ObserveView(int id) {
@@ -62,6 +68,8 @@ void SendViewEnemyNew::OnStreamRead(std::span<const uint8_t> value) {
         return;
     }
     receiveImage->Update(0, 0, decoded_.width, decoded_.height, decoded_.pixels.data());
+    if (myImage->sprite != shown_)
+        if (Transform* loading = myImage->transform()->Find("ImageLoading")) loading->gameObject()->SetActive(false);
     myImage->sprite = shown_;
     myImage->color = Color(1.0f, 1.0f, 1.0f, 1.0f);
     ++picturesShown;

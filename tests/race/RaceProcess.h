@@ -129,19 +129,21 @@ private:
     int port_ = 0;
 };
 
-// One player: the real game, headless at the wall clock's pace, playing a script in its own data folder.
+// One player: the real game at the wall clock's pace, playing a script in its own data folder.
 class GameProcess : public ChildProcess {
 public:
     void Play(const std::string& binary, const std::string& relay, const std::string& script, int seed,
               std::vector<std::string> extra = {}) {
         std::ofstream(Path("script.txt")) << script;
-        std::vector<std::string> args = {binary, "--headless", "--realtime", "--data-dir", folder().string(),
+        std::vector<std::string> args = {binary, windowed ? "--realtime" : "--headless", "--realtime", "--data-dir", folder().string(),
                                          "--seed", std::to_string(seed), "--lang", "en", "--relay", relay,
                                          "--services", "http://127.0.0.1:9", "--script", Path("script.txt"),
                                          "--dump", Path("end.json")};
         args.insert(args.end(), extra.begin(), extra.end());
         Start(args);
     }
+    // With a window (under Xvfb) instead of headless, so screenshots show the real picture.
+    bool windowed = false;
 };
 
 }  // namespace kv::test
