@@ -96,6 +96,15 @@ void MessageFindOpponent::ButtonCloseBox() {
     isClose = true;
 }
 
+void MessageFindOpponent::ButtonOpenRooms() {
+    ButtonCloseBox();
+    searching = false;
+    if (!roomBrowser) return;
+    roomBrowser->SetActive(true);
+    NamedCall::On(roomBrowser.get(), "CallStart");
+    DialogTriggers::Open(roomBrowser.get());
+}
+
 void MessageFindOpponent::ShowStatus(bool connecting) {
     if (!textStatus) return;
     textStatus->gameObject()->SetActive(connecting);
@@ -109,7 +118,8 @@ const MethodTable* MessageFindOpponent::Methods() const {
                                      .Add("RunCountTime", &MessageFindOpponent::RunCountTime)
                                      .Add("UpdateAvatarEnemy", &MessageFindOpponent::UpdateAvatarEnemy)
                                      .Add("ButtonCloseBox", &MessageFindOpponent::ButtonCloseBox)
-                                     .Add("StopSearch", &MessageFindOpponent::StopSearch);
+                                     .Add("StopSearch", &MessageFindOpponent::StopSearch)
+                                     .Add("ButtonOpenRooms", &MessageFindOpponent::ButtonOpenRooms);
     return &t;
 }
 

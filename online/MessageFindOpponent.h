@@ -21,6 +21,8 @@ public:
     bool randomRoom = false;
     int countTime = 3;
     bool isClose = false;
+    // The room browser, opened from this dialog's rooms button.
+    Ref<GameObject> roomBrowser;
     // A quick-match search owns the room requests (false once the room browser makes its own).
     bool searching = false;
 
@@ -30,6 +32,7 @@ public:
     void UpdateAvatarEnemy();
     void ButtonCloseBox();
     void StopSearch() { searching = false; }
+    void ButtonOpenRooms();
 
     const MethodTable* Methods() const override;
 

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "online/MessageFindOpponent.h"
+#include "online/MessageNetwork.h"
+#include "online/MessageRoom.h"
 #include "online/OnlineNet.h"
 #include "online/RunEffectViewEnemy.h"
 #include "online/SendViewEnemyNew.h"
@@ -10,6 +12,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/web/ImageCodec.h"
@@ -113,6 +117,7 @@ void NetworkMagnager::ResetRoom() {
         NamedCall::On(Modules::panelViewEnemy.get(), "StartView", false);
     if (PageMainGame* page = MainPage()) NamedCall::On(page->buttonPause.get(), "Enable");
     if (messageFindBox) messageFindBox->SetActive(false);
+    if (roomBox) roomBox->SetActive(false);
     // A run that ended without leaving the room (off the playable area) leaves it now, so the
     // opponent is told and wins instead of racing on with no result.
     CancelRoom();
@@ -165,12 +170,18 @@ void NetworkMagnager::OnCreatedRoom() {
         return;
     }
     Modules::listNamePlayer = {CleanName(Modules::namePlayOnline)};
-    NotifyRoomBox();
+    EnterRoomBox();
 }
 
 void NetworkMagnager::OnJoinedRoom() {
     if (Net().IsMasterClient()) return;
     Net().Rpc(kViewId, "AskJoinRoom", NetTarget::MasterClient, CleanName(Modules::namePlayOnline));
+    EnterRoomBox();
+}
+
+// A room entered from the room browser opens its waiting room.
+void NetworkMagnager::EnterRoomBox() {
+    if (networkBox && networkBox->activeInHierarchy()) NamedCall::On(networkBox.get(), "OnEnteredRoom");
     NotifyRoomBox();
 }
 
@@ -204,6 +215,13 @@ void NetworkMagnager::OnPlayerLeft(const NetPlayer& player) {
     Debug::Log("Opponent left the room: " + player.name);
     if (Modules::startViewOnline && Modules::panelViewEnemy)
         NamedCall::On(Modules::panelViewEnemy.get(), "StartView", true);
+    // A waiting room keeps its creator when the other player goes (kicked or gone): the place is
+    // free for the next one. Anywhere else this player leaves too.
+    if (!Modules::startViewOnline && roomBox && roomBox->activeInHierarchy() && Net().IsMasterClient()) {
+        Modules::listNamePlayer = {CleanName(Modules::namePlayOnline)};
+        NotifyRoomBox();
+        return;
+    }
     CancelRoom();
 }
 
@@ -302,7 +320,8 @@ void NetworkMagnager::SendStartGame() {
     raceStartMs = NowMs();
     Debug::Log("Online race started");
     if (PageMainGame* page = MainPage()) page->ClickPlayGame(true);
-    if (messageFindBox) messageFindBox->SetActive(false);
+    for (const Ref<GameObject>* box : {&messageFindBox, &roomBox, &networkBox})
+        if (*box) (*box)->SetActive(false);
 }
 
 // --- picture senders -------------------------------------------------------------------------
@@ -367,6 +386,30 @@ nlohmann::json NetworkMagnager::DumpRace() {
     j["picturesShown"] = shown;
     const auto* panel = Modules::panelViewEnemy ? Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>() : nullptr;
     j["raceResult"] = panel && panel->statusRun ? (panel->mesWin ? "win" : "lose") : "";
+    nlohmann::json rooms = nlohmann::json::array();
+    for (const NetRoomInfo& room : net.RoomList())
+        rooms.push_back({{"name", room.name}, {"players", room.playerCount}, {"maxPlayers", room.maxPlayers}});
+    j["roomList"] = rooms;
+    // What the room browser and the waiting room show.
+    nlohmann::json rows = nlohmann::json::array();
+    if (manager && manager->networkBox)
+        if (auto* browser = manager->networkBox->GetComponent<MessageNetwork>(); browser && browser->contentListRoom) {
+            Transform* list = browser->contentListRoom->transform();
+            for (int i = 0; i < list->childCount(); ++i) {
+                GameObject* row = list->GetChild(i)->gameObject();
+                Transform* name = row->transform()->Find("Name");
+                Transform* member = row->transform()->Find("Member");
+                if (!row->activeInHierarchy() || !name || !member) continue;
+                rows.push_back(name->gameObject()->GetComponent<Text>()->text + " " +
+                               member->gameObject()->GetComponent<Text>()->text);
+            }
+        }
+    j["browserRows"] = rows;
+    if (auto* room = manager && manager->roomBox ? manager->roomBox->GetComponent<MessageRoom>() : nullptr) {
+        j["roomTitle"] = room->textTitleMessage ? room->textTitleMessage->text : "";
+        j["roomCompetitor"] = room->nameCompetitor ? room->nameCompetitor->text : "";
+        j["roomCanStart"] = room->butStart && room->butStart->interactable;
+    }
     MessageFindOpponent* finder = manager ? Finder(manager->messageFindBox) : nullptr;
     j["searchStatus"] = finder && finder->textStatus && finder->textStatus->gameObject()->activeInHierarchy()
                             ? finder->textStatus->text

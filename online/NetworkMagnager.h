@@ -77,6 +77,7 @@ private:
     void SendStartGame();
     void RefreshEnemyAvatar();
     void NotifyRoomBox();
+    void EnterRoomBox();
     bool FromMaster(int senderActor) const;
     GameObject* CreateSender(const Ref<GameObject>& templateObject);
     void ConfigureSender(GameObject* sender, bool writing);

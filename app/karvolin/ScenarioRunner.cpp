@@ -57,6 +57,13 @@ bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, std::string* er
                 }
                 Frames(1);
                 break;
+            case ScenarioStep::Kind::Type:
+                if (!input_.typeInto || !input_.typeInto(s.text, s.typed)) {
+                    *error = where + "no active text field named '" + s.text + "'";
+                    return false;
+                }
+                Frames(1);
+                break;
             case ScenarioStep::Kind::TapScreen:
                 TapAt(s.x, s.y);
                 break;

@@ -15,6 +15,8 @@ struct ScenarioInput {
     // A touch at a point in 480 x 800 reference units.
     std::function<void(TouchPhase, float x, float y)> touch;
     std::function<void()> back;
+    // Replaces the text of the active text field of this name; false when there is none.
+    std::function<bool(const std::string& name, const std::string& text)> typeInto;
     // Saves a picture of the window; absent in a headless run.
     std::function<bool(const std::string& pngFile)> screenshot;
 };

@@ -30,6 +30,12 @@ std::string ParseStep(const std::vector<std::string>& w, ScenarioStep* step) {
         step->kind = ScenarioStep::Kind::Tap;
         if (w.size() < 2) return "tap needs a button name";
         for (size_t i = 1; i < w.size(); ++i) step->text += (i > 1 ? " " : "") + w[i];
+    } else if (cmd == "type") {
+        // type FIELD TEXT...: the text field named FIELD is cleared and the text typed in.
+        step->kind = ScenarioStep::Kind::Type;
+        if (w.size() < 2) return "type needs a text field name";
+        step->text = w[1];
+        for (size_t i = 2; i < w.size(); ++i) step->typed += (i > 2 ? " " : "") + w[i];
     } else if (cmd == "tap-screen") {
         step->kind = ScenarioStep::Kind::TapScreen;
         double x, y;

@@ -7,11 +7,12 @@ namespace kv {
 
 // One timed input of a scenario script.
 struct ScenarioStep {
-    enum class Kind { Wait, Tap, TapScreen, Swipe, DoubleTap, Back, Dump, Screenshot };
+    enum class Kind { Wait, Tap, TapScreen, Swipe, DoubleTap, Back, Dump, Screenshot, Type };
     Kind kind;
     int line = 0;
     double seconds = 0.0;  // Wait
-    std::string text;      // Tap: button name; Swipe: direction; Dump, Screenshot: file
+    std::string text;      // Tap, Type: object name; Swipe: direction; Dump, Screenshot: file
+    std::string typed;     // Type: the text the field ends up with
     float x = 0.0f, y = 0.0f;  // TapScreen, in 480 x 800 reference units
 };
 

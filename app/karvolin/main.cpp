@@ -10,6 +10,7 @@
 #include "app/karvolin/GameSystems.h"
 #include "app/karvolin/ScenarioRunner.h"
 #include "online/NetworkMagnager.h"
+#include "platform/ui/InputField.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/UiDump.h"
@@ -78,6 +79,12 @@ kv::ScenarioInput ScriptedInput() {
                                   : phase == kv::ScenarioInput::TouchPhase::Moved ? kv::TouchPhase::Moved
                                                                                   : kv::TouchPhase::Ended;
         kv::Input::InjectTouch(0, tp, p.x, p.y);
+    };
+    input.typeInto = [](const std::string& name, const std::string& text) {
+        kv::GameObject* field = kv::GameObject::Find(name);
+        auto* input = field && field->activeInHierarchy() ? field->GetComponent<kv::InputField>() : nullptr;
+        if (input) input->SetText(text);
+        return input != nullptr;
     };
     input.back = [] {
         kv::Input::InjectKey(kv::KeyCode::Escape, true);

@@ -4,7 +4,10 @@
 #include "content/ui/IconPainter.h"
 #include "content/ui/UiKit.h"
 #include "meta/DialogText.h"
+#include "online/ButtonRoom.h"
 #include "online/MessageFindOpponent.h"
+#include "online/MessageNetwork.h"
+#include "online/MessageRoom.h"
 #include "online/MessageResultOnline.h"
 #include "online/NetworkMagnager.h"
 #include "online/RunEffectViewEnemy.h"
@@ -13,7 +16,10 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "run/TextLoading.h"
 #include "platform/ui/ShapeSprites.h"
 #include "run/PageMainGame.h"
 #include "state/AllLanguages.h"
@@ -43,7 +49,111 @@ GameObject* SenderTemplate(const char* name, Transform* parent) {
     return sender;
 }
 
+InputField* NameField(const char* name, Transform* parent, const Vector2& position) {
+    GameObject* well = DialogFrame::Well(name, parent, DialogFrame::kTop, position, {300.0f, 46.0f});
+    InputField* field = well->AddComponent<InputField>();
+    Text* text = DialogFrame::Label("Text", well->transform(), DialogFrame::kCentre, {0.0f, 0.0f}, {280.0f, 40.0f}, 22);
+    text->raycastTarget = false;
+    field->textComponent = text;
+    field->characterLimit = 24;
+    field->targetGraphic = well->GetComponent<Image>();
+    return field;
+}
+
+Text* Caption(Transform* parent, const char* name, const Vector2& position, const char* text, float width = 90.0f) {
+    Text* label = DialogFrame::Label(name, parent, DialogFrame::kTop, position, {width, 30.0f}, 18, Text::Anchor::MiddleLeft);
+    label->text = text;
+    return label;
+}
+
+// One row of the room list: players "1/2" and the room's name; the row joins that room.
+GameObject* RoomRowTemplate(Transform* list, MessageNetwork* browser) {
+    GameObject* row = DialogFrame::Well("Item", list, DialogFrame::kTop, {0.0f, -28.0f}, {330.0f, 48.0f});
+    auto* room = row->AddComponent<ButtonRoom>();
+    room->networkManagerBox = browser->gameObject();
+    Button* button = row->AddComponent<Button>();
+    button->targetGraphic = row->GetComponent<Image>();
+    button->AddListener(Ref<Component>(room), "ClickButton");
+    DialogFrame::Label("Name", row->transform(), {0.0f, 0.5f}, {120.0f, 0.0f}, {220.0f, 40.0f}, 22, Text::Anchor::MiddleLeft);
+    DialogFrame::Label("Member", row->transform(), {1.0f, 0.5f}, {-40.0f, 0.0f}, {70.0f, 40.0f}, 22);
+    return row;
+}
+
 }  // namespace
+
+GameObject* OnlineDialogs::BuildNetworkBox(Transform* canvas) {
+    GameObject* box = DialogFrame::Box("NetworkBox", canvas);
+    auto* browser = box->AddComponent<MessageNetwork>();
+    GameObject* card = DialogFrame::Card(box, {420.0f, 600.0f}, P::blue);
+    DialogText::Set(DialogFrame::TitleOf(card), AllLanguages::menuOnline);
+    DialogFrame::CloseButton(card, browser, "ButtonCloseBox");
+    Transform* c = card->transform();
+    DialogFrame::BigButton("ButtonNetwork", c, "globe", DialogFrame::kTop, {-60.0f, -100.0f}, {100.0f, 48.0f}, P::blue,
+                           browser, "ButtonNetwork", false);
+    DialogFrame::BigButton("ButtonRanking", c, "trophy", DialogFrame::kTop, {60.0f, -100.0f}, {100.0f, 48.0f}, P::gold,
+                           browser, "ButtonRanking", false);
+
+    GameObject* rooms = UiKit::Node("PanelNetwork", c, DialogFrame::kCentre, {0.0f, -30.0f}, {400.0f, 460.0f});
+    browser->panelNetwork = rooms;
+    Transform* r = rooms->transform();
+    Text* loading = DialogFrame::Label("LoadingTextA", r, DialogFrame::kCentre, {0.0f, 0.0f}, {300.0f, 40.0f}, 24);
+    auto* dots = loading->gameObject()->AddComponent<TextLoading>();
+    dots->textLoading = loading;
+    browser->loadingTextA = loading->gameObject();
+    GameObject* content = UiKit::Node("ContentFullA", r, DialogFrame::kCentre, {0.0f, 0.0f}, {400.0f, 460.0f});
+    browser->contentFullA = content;
+    Transform* f = content->transform();
+    Caption(f, "TextNamePlay", {-150.0f, -10.0f}, "NAME", 120.0f);
+    browser->inputNamePlay = NameField("InputNamePlay", f, {40.0f, -10.0f});
+    Caption(f, "TextNameRoom", {-150.0f, -62.0f}, "ROOM", 120.0f);
+    browser->inputNameRoom = NameField("InputNameRoom", f, {40.0f, -62.0f});
+    DialogFrame::Made create = DialogFrame::BigButton("ButtonCreateRoom", f, "", DialogFrame::kTop, {-90.0f, -122.0f},
+                                                      {160.0f, 52.0f}, P::green, browser, "ButtonCreateRoom");
+    create.caption->text = "CREATE";
+    DialogFrame::Made random = DialogFrame::BigButton("ButtonJoinRandom", f, "", DialogFrame::kTop, {90.0f, -122.0f},
+                                                      {160.0f, 52.0f}, P::blue, browser, "ButtonJoinRandom");
+    random.caption->text = "RANDOM";
+    GameObject* list = DialogFrame::Well("ContentListRoom", f, DialogFrame::kBottom, {0.0f, 140.0f}, {350.0f, 270.0f});
+    RoomRowTemplate(list->transform(), browser)->SetActive(false);
+    browser->contentListRoom = list;
+    content->SetActive(false);
+
+    GameObject* ranking = UiKit::Node("PanelRanking", c, DialogFrame::kCentre, {0.0f, -30.0f}, {400.0f, 460.0f});
+    DialogText::Set(DialogFrame::Label("LoadingTextB", ranking->transform(), DialogFrame::kCentre, {0.0f, 0.0f},
+                                       {300.0f, 40.0f}, 24),
+                    AllLanguages::topTopMultiplayer);
+    ranking->SetActive(false);
+    browser->panelRanking = ranking;
+
+    GameObject* notice = DialogFrame::Well("QuickMessageBox", c, DialogFrame::kBottom, {0.0f, 60.0f}, {380.0f, 80.0f});
+    browser->textContentMessage =
+        DialogFrame::Label("TextContentMessage", notice->transform(), DialogFrame::kCentre, {0.0f, 0.0f}, {360.0f, 72.0f}, 20);
+    browser->textContentMessage->wrap = true;
+    notice->SetActive(false);
+    browser->quickMessageBox = notice;
+    return box;
+}
+
+GameObject* OnlineDialogs::BuildRoomBox(Transform* canvas) {
+    GameObject* box = DialogFrame::Box("RoomBox", canvas);
+    auto* room = box->AddComponent<MessageRoom>();
+    GameObject* card = DialogFrame::Card(box, {400.0f, 360.0f}, P::green);
+    room->textTitleMessage = DialogFrame::TitleOf(card);
+    DialogFrame::CloseButton(card, room, "ButtonClose");
+    Transform* c = card->transform();
+    GameObject* well = DialogFrame::Well("WellCompetitor", c, DialogFrame::kCentre, {0.0f, 30.0f}, {320.0f, 90.0f});
+    DialogFrame::Icon("IconCompetitor", well->transform(), "avatar", {0.0f, 0.5f}, {46.0f, 0.0f}, 60.0f, P::ink);
+    room->nameCompetitor = DialogFrame::Label("NameCompetitor", well->transform(), DialogFrame::kCentre, {30.0f, 0.0f},
+                                              {220.0f, 60.0f}, 26);
+    DialogFrame::Made kick = DialogFrame::BigButton("ButtonKick", c, "close", DialogFrame::kBottom, {-90.0f, 56.0f},
+                                                    {150.0f, 64.0f}, P::red, room, "ButtonKick", false);
+    DialogFrame::Made start = DialogFrame::BigButton("ButtonStart", c, "flag", DialogFrame::kBottom, {90.0f, 56.0f},
+                                                     {150.0f, 64.0f}, P::green, room, "ButtonStart", false);
+    room->butKick = kick.button;
+    room->butStart = start.button;
+    room->ResetDefault();
+    return box;
+}
 
 GameObject* OnlineDialogs::BuildFindOpponents(Transform* canvas) {
     GameObject* box = DialogFrame::Box("FindOpponentsBox", canvas);
@@ -73,6 +183,9 @@ GameObject* OnlineDialogs::BuildFindOpponents(Transform* canvas) {
     number->SetActive(false);
     finder->textStatus = DialogFrame::Label("TextStatus", c, DialogFrame::kBottom, {0.0f, 60.0f}, {360.0f, 40.0f}, 22);
     finder->textStatus->gameObject()->SetActive(false);
+    // The way to the room browser, for a named room.
+    DialogFrame::BigButton("ButtonOpenRooms", c, "flag", {0.0f, 1.0f}, {44.0f, -44.0f}, {58.0f, 58.0f}, P::gold, finder,
+                           "ButtonOpenRooms", false);
     return box;
 }
 
@@ -112,6 +225,12 @@ GameObject* OnlineDialogs::BuildNetworkManager(PageMainGame* page) {
     manager->SetActive(false);
     auto* network = manager->AddComponent<NetworkMagnager>();
     network->messageFindBox = page->findOpponentsBox;
+    if (auto* finder = page->findOpponentsBox ? page->findOpponentsBox->GetComponent<MessageFindOpponent>() : nullptr)
+        finder->roomBrowser = page->networkBox;
+    if (auto* browser = page->networkBox ? page->networkBox->GetComponent<MessageNetwork>() : nullptr) {
+        browser->roomBox = page->roomBox;
+        browser->messageFindBox = page->findOpponentsBox;
+    }
     network->networkBox = page->networkBox;
     network->roomBox = page->roomBox;
     network->tranSyncServer = SenderTemplate("PreSyncServer", manager->transform());

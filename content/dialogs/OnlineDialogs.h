@@ -12,6 +12,11 @@ public:
     // The quick-match dialog ("FindOpponentsBox", `MessageFindOpponent`): both avatars, a spinner
     // while searching, the countdown, and its close button.
     static GameObject* BuildFindOpponents(Transform* canvas);
+    // The room browser ("NetworkBox", `MessageNetwork`): names, the room list with its row
+    // template "Item", create and random join, the notice, and the ranking tab.
+    static GameObject* BuildNetworkBox(Transform* canvas);
+    // The waiting room ("RoomBox", `MessageRoom`).
+    static GameObject* BuildRoomBox(Transform* canvas);
     // The box under the race result ("ResultOnlineBox", `MessageResultOnline`).
     static GameObject* BuildResultOnline(Transform* canvas);
     // Fills the play screen's opponent panel: live picture, avatar, loading mark, result text.

@@ -304,8 +304,7 @@ void MainGameScene::BuildPlaceholderDialogs(PageMainGame* page, Transform* paren
     const Named dialogs[] = {
         {"MissionsBox", "MISSIONS", &PageMainGame::missionsBox}, {"ChallengeBox", "CHALLENGE", &PageMainGame::challengeBox},
         {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
-        {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox}, {"NetworkBox", "NETWORK", &PageMainGame::networkBox},
-        {"RoomBox", "ROOM", &PageMainGame::roomBox},
+        {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox},
     };
     for (const Named& d : dialogs) {
         GameObject* dialog = UiKit::Dialog(d.name, parent, d.title);
@@ -315,6 +314,8 @@ void MainGameScene::BuildPlaceholderDialogs(PageMainGame* page, Transform* paren
     page->findOpponentsBox = OnlineDialogs::BuildFindOpponents(parent);
     page->textFindOpponents = LabelIn(page->findOpponentsBox, "TextFindOpponents");
     page->resultOnlineBox = OnlineDialogs::BuildResultOnline(parent);
+    page->networkBox = OnlineDialogs::BuildNetworkBox(parent);
+    page->roomBox = OnlineDialogs::BuildRoomBox(parent);
 }
 
 // The main page keeps these dialog labels in the current language and up to date.
