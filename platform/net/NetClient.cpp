@@ -8,8 +8,8 @@
 #include <map>
 #include <span>
 
-#include "services/relay/WireCodec.h"
-#include "services/relay/WireLimits.h"
+#include "protocol/WireCodec.h"
+#include "protocol/WireLimits.h"
 
 namespace kv {
 namespace {
