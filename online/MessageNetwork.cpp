@@ -6,6 +6,8 @@
 #include "online/ButtonRoom.h"
 #include "online/NetworkMagnager.h"
 #include "online/OnlineNet.h"
+#include "online/RankingListView.h"
+#include "online/ScoreClient.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/InputField.h"
@@ -196,7 +198,38 @@ void MessageNetwork::ButtonNetwork() {
 void MessageNetwork::ButtonRanking() {
     if (panelNetwork) panelNetwork->SetActive(false);
     if (panelRanking) panelRanking->SetActive(true);
+    if (contentFullB) contentFullB->SetActive(false);
+    if (loadingTextB) {
+        loadingTextB->SetActive(true);
+        NamedCall::On(loadingTextB.get(), "CallStart");
+    }
+    StartLoadRanking();
     DialogTriggers::ButtonSound();
+}
+
+void MessageNetwork::StartLoadRanking() {
+    CancelInvoke("PostDataMultiplayer");
+    if (scoreClient) scoreClient->PostScore();
+    PostDataMultiplayer();
+}
+
+// The ranking is asked for only once the post has been taken; a refused post leaves the loading text.
+void MessageNetwork::PostDataMultiplayer() {
+    if (!scoreClient) return;
+    if (!scoreClient->statusPost) {
+        Invoke("PostDataMultiplayer", 1.0f);
+        return;
+    }
+    scoreClient->RequestList(ScoreBoard::multiplayer);
+}
+
+void MessageNetwork::OnMultiplayerList(const std::vector<RankingRow>& rows) {
+    if (rows.empty() || !listTempMultiPlayer || !contentFullB) return;
+    if (panelTopMultiPlayer) Destroy(panelTopMultiPlayer.get());
+    panelTopMultiPlayer = RankingListView::Build(*listTempMultiPlayer, rows, Modules::colorListLine,
+                                                 contentFullB->transform(), pointListMultiPlayer);
+    if (loadingTextB) loadingTextB->SetActive(false);
+    contentFullB->SetActive(true);
 }
 
 const MethodTable* MessageNetwork::Methods() const {
@@ -212,6 +245,7 @@ const MethodTable* MessageNetwork::Methods() const {
                                      .Add("ButtonCloseBox", &MessageNetwork::ButtonCloseBox)
                                      .Add("ButtonNetwork", &MessageNetwork::ButtonNetwork)
                                      .Add("ButtonRanking", &MessageNetwork::ButtonRanking)
+                                     .Add("PostDataMultiplayer", &MessageNetwork::PostDataMultiplayer)
                                      .Add("OnEnteredRoom", &MessageNetwork::OnEnteredRoom)
                                      .Add("OnCreateRoomFailed", &MessageNetwork::OnCreateRoomFailed)
                                      .Add("OnJoinRandomFailed", &MessageNetwork::OnJoinRandomFailed)

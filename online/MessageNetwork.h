@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "online/RankingRow.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -9,6 +12,7 @@ namespace kv {
 
 class GameObject;
 class InputField;
+class ScoreClient;
 class Text;
 
 // The room browser: the player's and the room's names, the list of open rooms (refreshed every
@@ -26,6 +30,10 @@ public:
     Ref<Text> textContentMessage;
     Ref<GameObject> panelNetwork, panelRanking;
     Ref<GameObject> roomBox, messageFindBox;
+    // Ranking tab: the score post (the player's online results) and then the multiplayer list.
+    Ref<GameObject> contentFullB, loadingTextB, listTempMultiPlayer, panelTopMultiPlayer;
+    Vector3 pointListMultiPlayer{0.0f};
+    Ref<ScoreClient> scoreClient;
     // The room list has been shown since the dialog opened.
     bool shownRooms = false;
 
@@ -43,6 +51,9 @@ public:
     void ButtonCloseBox();
     void ButtonNetwork();
     void ButtonRanking();
+    void StartLoadRanking();
+    void PostDataMultiplayer();
+    void OnMultiplayerList(const std::vector<RankingRow>& rows);
     // Told by the race manager.
     void OnEnteredRoom();
     void OnCreateRoomFailed();

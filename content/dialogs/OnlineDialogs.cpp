@@ -10,6 +10,7 @@
 #include "online/MessageRoom.h"
 #include "online/MessageResultOnline.h"
 #include "online/NetworkMagnager.h"
+#include "online/ScoreClient.h"
 #include "online/RunEffectViewEnemy.h"
 #include "online/SendViewEnemyNew.h"
 #include "platform/core/GameObject.h"
@@ -79,6 +80,20 @@ GameObject* RoomRowTemplate(Transform* list, MessageNetwork* browser) {
     return row;
 }
 
+// The multiplayer ranking's list: "Content" holds the row "Item" with "Index", "Avatar", "Name", "Score".
+GameObject* MultiplayerListTemplate(Transform* parent) {
+    GameObject* list = UiKit::Node("ListTempMultiPlayer", parent, DialogFrame::kCentre, {0.0f, 0.0f}, {380.0f, 440.0f});
+    GameObject* content = UiKit::Root("Content", list->transform());
+    GameObject* item = DialogFrame::Well("Item", content->transform(), DialogFrame::kTop, {0.0f, -22.0f}, {370.0f, 42.0f});
+    Transform* row = item->transform();
+    DialogFrame::Label("Index", row, {0.0f, 0.5f}, {24.0f, 0.0f}, {40.0f, 36.0f}, 20)->text = "1";
+    DialogFrame::Icon("Avatar", row, "avatar", {0.0f, 0.5f}, {66.0f, 0.0f}, 32.0f, P::ink);
+    DialogFrame::Label("Name", row, {0.0f, 0.5f}, {170.0f, 0.0f}, {170.0f, 36.0f}, 20, Text::Anchor::MiddleLeft)->text = "-";
+    DialogFrame::Label("Score", row, {1.0f, 0.5f}, {-46.0f, 0.0f}, {80.0f, 36.0f}, 20, Text::Anchor::MiddleRight)->text = "0";
+    list->SetActive(false);
+    return list;
+}
+
 }  // namespace
 
 GameObject* OnlineDialogs::BuildNetworkBox(Transform* canvas) {
@@ -119,9 +134,22 @@ GameObject* OnlineDialogs::BuildNetworkBox(Transform* canvas) {
     content->SetActive(false);
 
     GameObject* ranking = UiKit::Node("PanelRanking", c, DialogFrame::kCentre, {0.0f, -30.0f}, {400.0f, 460.0f});
-    DialogText::Set(DialogFrame::Label("LoadingTextB", ranking->transform(), DialogFrame::kCentre, {0.0f, 0.0f},
-                                       {300.0f, 40.0f}, 24),
-                    AllLanguages::topTopMultiplayer);
+    Text* loadingB = DialogFrame::Label("LoadingTextB", ranking->transform(), DialogFrame::kCentre, {0.0f, 0.0f},
+                                        {300.0f, 40.0f}, 24);
+    auto* dotsB = loadingB->gameObject()->AddComponent<TextLoading>();
+    dotsB->textLoading = loadingB;
+    browser->loadingTextB = loadingB->gameObject();
+    browser->contentFullB = UiKit::Node("ContentFullB", ranking->transform(), DialogFrame::kCentre, {0.0f, 0.0f},
+                                        {400.0f, 460.0f});
+    browser->contentFullB->SetActive(false);
+    browser->listTempMultiPlayer = MultiplayerListTemplate(ranking->transform());
+    browser->pointListMultiPlayer = Vector3(0.0f, 0.0f, 0.0f);
+    auto* scores = ranking->AddComponent<ScoreClient>();
+    Ref<MessageNetwork> owner = browser;
+    scores->onList = [owner](ScoreBoard board, const std::vector<RankingRow>& rows) {
+        if (owner && board == ScoreBoard::multiplayer) owner->OnMultiplayerList(rows);
+    };
+    browser->scoreClient = scores;
     ranking->SetActive(false);
     browser->panelRanking = ranking;
 
