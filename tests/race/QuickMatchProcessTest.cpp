@@ -34,7 +34,7 @@ protected:
 TEST_F(QuickMatchProcessTest, FirstCrashLosesTheOtherWinsAndAThirdPlayerGetsItsOwnRoom) {
     GameProcess a, b, c;
     // A does not steer and crashes into the first barrier; B's autopilot steers round them.
-    const std::string script = Script("wait 11\ndump mid.json\nwait 14\n");
+    const std::string script = Script("wait 11\ndump mid.json\nwait 14\ndump result.json\ntap ButtonOkay\nwait 1\n");
     a.Play(KARVOLIN_EXE, relay_.address(), script, 3);
     std::this_thread::sleep_for(1500ms);
     b.Play(KARVOLIN_EXE, relay_.address(), script, 5, {"--bot-steer"});
@@ -57,7 +57,7 @@ TEST_F(QuickMatchProcessTest, FirstCrashLosesTheOtherWinsAndAThirdPlayerGetsItsO
     EXPECT_GT(aStart, 0);
     EXPECT_LT(std::llabs(aStart - bStart), 500) << "runs started " << std::llabs(aStart - bStart) << " ms apart";
 
-    const nlohmann::json aEnd = a.Json("end.json"), bEnd = b.Json("end.json");
+    const nlohmann::json aEnd = a.Json("result.json"), bEnd = b.Json("result.json");
     EXPECT_EQ(Modules(aEnd)["loseNow"], 1);
     EXPECT_EQ(Modules(aEnd)["winNow"], 0);
     EXPECT_EQ(aEnd["race"]["raceResult"], "lose");
@@ -72,6 +72,14 @@ TEST_F(QuickMatchProcessTest, FirstCrashLosesTheOtherWinsAndAThirdPlayerGetsItsO
         EXPECT_FALSE((*end)["race"]["inRoom"].get<bool>());
     }
     EXPECT_EQ(Modules(bEnd)["statusGame"], 7);  // the winner's run is stopped for the result
+    // The result box's button books the run's coins and goes back to the menu.
+    for (GameProcess* player : {&a, &b}) {
+        const nlohmann::json result = player->Json("result.json"), menu = player->Json("end.json");
+        EXPECT_EQ(Modules(menu)["statusGame"], 0);
+        EXPECT_FALSE(DialogShown(menu, "ResultOnlineBox"));
+        EXPECT_EQ(Modules(menu)["totalCoin"].get<int>(),
+                  Modules(result)["totalCoin"].get<int>() + Modules(result)["coinPlayer"].get<int>());
+    }
 
     const nlohmann::json cEnd = c.Json("end.json");
     EXPECT_TRUE(cEnd["race"]["inRoom"].get<bool>());
