@@ -4,6 +4,7 @@
 #include "content/ui/IconPainter.h"
 #include "content/ui/UiKit.h"
 #include "meta/DialogText.h"
+#include "meta/ColorBGWinLose.h"
 #include "online/ButtonRoom.h"
 #include "online/MessageFindOpponent.h"
 #include "online/MessageNetwork.h"
@@ -16,6 +17,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -215,6 +219,44 @@ GameObject* OnlineDialogs::BuildFindOpponents(Transform* canvas) {
     DialogFrame::BigButton("ButtonOpenRooms", c, "flag", {0.0f, 1.0f}, {44.0f, -44.0f}, {58.0f, 58.0f}, P::gold, finder,
                            "ButtonOpenRooms", false);
     return box;
+}
+
+void OnlineDialogs::BuildResultScreen(PageMainGame* page, Transform* canvas) {
+    GameObject* words = UiKit::Root("PanelTextEffectWinLose", canvas);
+    UiKit::Panel("Background", words->transform(), DialogFrame::kTop, {0.0f, -230.0f}, {480.0f, 200.0f}, Rgba(6, 12, 32, 150));
+    GameObject* line = UiKit::Node("Line", words->transform(), DialogFrame::kTop, {0.0f, -230.0f}, {480.0f, 200.0f});
+    DialogFrame::Label("TextResult", line->transform(), DialogFrame::kTop, {0.0f, -50.0f}, {460.0f, 90.0f}, 64);
+    DialogFrame::Label("TextTitle", line->transform(), DialogFrame::kTop, {0.0f, -120.0f}, {460.0f, 40.0f}, 28);
+    DialogFrame::Label("TextCoins", line->transform(), DialogFrame::kTop, {0.0f, -165.0f}, {460.0f, 40.0f}, 28)->color = P::gold;
+    words->SetActive(false);
+    page->panelTextEffectWinLose = words;
+
+    // The stage faces the camera a few metres ahead of it, below the words.
+    GameObject* stage = GameObject::Create("ParentResultOnline", page->gameObject()->transform());
+    stage->transform()->SetLocalPosition(Vector3(0.0f, -1.4f, 5.0f));
+    stage->transform()->SetLocalRotation(EulerToQuaternion(Vector3(0.0f, 180.0f, 0.0f)));
+    GameObject* backdrop = GameObject::Create("BGWinLose", stage->transform());
+    auto* colors = backdrop->AddComponent<ColorBGWinLose>();
+    colors->matBackground = Material::Create();
+    colors->matGlow = Material::Create();
+    colors->matBackground->lit = colors->matGlow->lit = false;
+    colors->winBackground = Rgba(28, 120, 60);
+    colors->loseBackground = Rgba(120, 28, 40);
+    colors->winGlow = Rgba(150, 240, 150);
+    colors->loseGlow = Rgba(250, 150, 150);
+    // A wall behind the hero and a round glow at its feet's height, both facing the camera.
+    auto facing = [&](const char* name, std::shared_ptr<Mesh> mesh, float z, const std::shared_ptr<Material>& material) {
+        GameObject* q = GameObject::Create(name, backdrop->transform());
+        q->transform()->SetLocalPosition(Vector3(0.0f, 1.2f, z));
+        q->transform()->SetLocalRotation(EulerToQuaternion(Vector3(90.0f, 0.0f, 0.0f)));
+        q->AddComponent<MeshRenderer>(std::move(mesh), material);
+    };
+    facing("Background", MeshBuilder::Plane(14.0f, 14.0f), -2.0f, colors->matBackground);
+    facing("Glow", MeshBuilder::Cylinder(1.5f, 0.02f, 40), -1.9f, colors->matGlow);
+    stage->SetActive(false);
+    page->parentResultOnline = stage;
+    if (auto* effect = page->panelViewEnemy ? page->panelViewEnemy->GetComponent<RunEffectViewEnemy>() : nullptr)
+        effect->backgroundResult = backdrop;
 }
 
 GameObject* OnlineDialogs::BuildResultOnline(Transform* canvas) {

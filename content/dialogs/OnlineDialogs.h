@@ -17,6 +17,10 @@ public:
     static GameObject* BuildNetworkBox(Transform* canvas);
     // The waiting room ("RoomBox", `MessageRoom`).
     static GameObject* BuildRoomBox(Transform* canvas);
+    // The race result's screen: the win/lose words ("PanelTextEffectWinLose": a background, then
+    // a line of the result, the milestone and its coins) on the canvas, and in front of the main
+    // camera the stage for the hero's result model with its win/lose backdrop (`ColorBGWinLose`).
+    static void BuildResultScreen(PageMainGame* page, Transform* canvas);
     // The box under the race result ("ResultOnlineBox", `MessageResultOnline`).
     static GameObject* BuildResultOnline(Transform* canvas);
     // Fills the play screen's opponent panel: live picture, avatar, loading mark, result text.

@@ -154,6 +154,7 @@ void MainGameScene::Build(bool tournament) {
     BuildPages(page, canvas);
     BuildDialogs(page, UiKit::Canvas("CanvasDialogs", 10)->transform());
     BuildTemplates(page, canvas);
+    OnlineDialogs::BuildResultScreen(page, canvas);
     OnlineDialogs::BuildNetworkManager(page);
     cameraObject->SetActive(true);
 }
@@ -263,9 +264,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     for (const Named& n : {Named{"PanelBonus", &PageMainGame::panelBonus}, Named{"PanelCrackGlass", &PageMainGame::panelCrackGlass},
                            Named{"PanelFakeCity", &PageMainGame::panelFakeCity},
                            Named{"PanelBGEffectBonus", &PageMainGame::panelBGEffectBonus},
-                           Named{"PanelTextEffectBonus", &PageMainGame::panelTextEffectBonus},
-                           Named{"PanelTextEffectWinLose", &PageMainGame::panelTextEffectWinLose},
-                           Named{"ParentResultOnline", &PageMainGame::parentResultOnline}})
+                           Named{"PanelTextEffectBonus", &PageMainGame::panelTextEffectBonus}})
         page->*n.field = Hidden(UiKit::Root(n.name, r));
     Hidden(run);
 }
