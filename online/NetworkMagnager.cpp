@@ -53,14 +53,22 @@ void DestroyHeld(Ref<GameObject>& object) {
 
 void NetworkMagnager::Awake() { Modules::networkManager = gameObject(); }
 
+// The one manager the client reports to; a scene's manager may go after the next one started.
+NetworkMagnager* NetworkMagnager::current_ = nullptr;
+
 void NetworkMagnager::Start() {
     receiveImage = Texture::Create(kAvatarSide, kAvatarSide, nullptr);
+    current_ = this;
     Net().SetListener(this);
 }
 
-void NetworkMagnager::Update() { Net().Service(); }
+void NetworkMagnager::Update() {
+    if (current_ == this) Net().Service();
+}
 
 void NetworkMagnager::OnDestroy() {
+    if (current_ != this) return;
+    current_ = nullptr;
     Net().SetListener(nullptr);
     if (Net().InRoom()) Net().LeaveRoom();
 }

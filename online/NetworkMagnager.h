@@ -81,7 +81,7 @@ private:
     bool FromMaster(int senderActor) const;
     GameObject* CreateSender(const Ref<GameObject>& templateObject);
     void ConfigureSender(GameObject* sender, bool writing);
-    bool leaving_ = false;
+    static NetworkMagnager* current_;
 };
 
 }  // namespace kv
