@@ -2,6 +2,11 @@
 
 #include "online/NetworkMagnager.h"
 #include "online/RunEffectViewEnemy.h"
+#include "online/SendViewEnemyNew.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/web/ImageCodec.h"
 #include "platform/core/ContentPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PreferenceStore.h"
@@ -86,6 +91,59 @@ TEST(RaceNamesTest, NamesNeverCarryTheListSeparator) {
     std::string many;
     for (int i = 0; i < 100; ++i) many += "x;";
     EXPECT_EQ(NetworkMagnager::SplitNames(many).size(), 16u);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// The picture receiver: only a JPEG of at most 60 x 80 is shown, always in the same texture.
+class PictureReceiverTest : public OnlineFixture {};
+
+TEST_F(PictureReceiverTest, OnlySmallJpegsAreShownInOneReusedTexture) {
+    GameObject* panel = GameObject::Create("ImageCheck");
+    auto* receiver = GameObject::Create("PreSyncServer(Clone)")->AddComponent<SendViewEnemyNew>();
+    receiver->isWriting = false;
+    receiver->myImage = panel->AddComponent<Image>();
+    receiver->CallStart();
+    Texture* texture = receiver->receiveImage.get();
+    auto jpeg = [](int w, int h, uint8_t shade) {
+        return ImageCodec::EncodeJpeg(PixelImage{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, shade)});
+    };
+    Modules::startViewOnline = true;
+    const std::vector<uint8_t> good = jpeg(60, 80, 200), large = jpeg(120, 160, 200), garbage{0xFF, 0xD8, 1, 2, 3};
+    const std::vector<uint8_t> huge(SendViewEnemyNew::kMaxPictureBytes + 1, 0xFF);
+    for (const auto* bad : {&large, &garbage, &huge}) receiver->OnStreamRead(*bad);
+    EXPECT_EQ(receiver->picturesShown, 0);
+    EXPECT_EQ(receiver->myImage->sprite, nullptr);
+    EXPECT_TRUE(Logged("Opponent picture dropped: JPEG too large: 120 x 160"));
+    EXPECT_TRUE(Logged("Opponent picture dropped: 16385 bytes"));
+    receiver->OnStreamRead(good);
+    receiver->OnStreamRead(jpeg(60, 80, 40));
+    EXPECT_EQ(receiver->picturesShown, 2);
+    EXPECT_EQ(receiver->receiveImage.get(), texture);
+    ASSERT_NE(receiver->myImage->sprite, nullptr);
+    EXPECT_EQ(receiver->myImage->sprite->texture(), texture);
+    EXPECT_LT(texture->pixels()[0], 80);  // the newest picture is the one shown
+    // After the race (the result shown) a late value is not decoded.
+    Modules::startViewOnline = false;
+    receiver->OnStreamRead(good);
+    EXPECT_EQ(receiver->picturesShown, 2);
+}
+
+TEST_F(PictureReceiverTest, TheSenderWritesEachNewPictureOnceAndOnlyDuringARace) {
+    auto* sender = GameObject::Create("PreSyncClient(Clone)")->AddComponent<SendViewEnemyNew>();
+    sender->CallStart();
+    NetBytes value;
+    sender->byteImage = {1, 2, 3};
+    sender->statusSend = true;
+    EXPECT_FALSE(sender->OnStreamWrite(value));  // no race
+    Modules::startViewOnline = true;
+    EXPECT_TRUE(sender->OnStreamWrite(value));
+    EXPECT_EQ(value, (NetBytes{1, 2, 3}));
+    EXPECT_FALSE(sender->OnStreamWrite(value));  // nothing new since
 }
 
 }  // namespace
