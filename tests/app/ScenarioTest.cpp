@@ -42,6 +42,7 @@ TEST(ScenarioScript, BadLinesNameTheirLine) {
         {"tap-screen 500 10\n", "script line 1: tap-screen X Y must lie within 480 x 800"},
         {"\n\njump\n", "script line 3: unknown command 'jump'"},
         {"back now\n", "script line 1: back takes no argument"},
+        {"type\n", "script line 1: type needs a text field name"},
     };
     for (auto [script, message] : cases) {
         std::string error;
@@ -77,4 +78,23 @@ TEST(ScenarioRunner, PlaysInputsAsFramesAndFailsOnAMissingButton) {
     EXPECT_EQ(seen, (std::vector<std::string>{"tap Play", "0@240,400", "1@240,360", "1@240,320", "1@240,280",
                                               "1@240,240", "2@240,240", "tap Missing"}));
     EXPECT_EQ(Time::frameCount, 60 + 1 + 6) << "the wait after the failure never ran";
+}
+
+TEST(ScenarioRunner, TypesIntoANamedTextField) {
+    Debug::SetEcho(false);
+    Engine engine;
+    std::vector<std::string> typed;
+    ScenarioInput input;
+    input.typeInto = [&](const std::string& field, const std::string& text) {
+        typed.push_back(field + "=" + text);
+        return field == "InputNameRoom";
+    };
+    ScenarioRunner runner([&] { engine.Frame(ScenarioRunner::kFrameTime); }, input,
+                          [](const std::string&) { return true; });
+    std::string error;
+    auto steps = ParseScenario("type InputNameRoom My  room\ntype InputNameRoom\ntype Missing x\n", &error);
+    ASSERT_TRUE(steps) << error;
+    EXPECT_FALSE(runner.Run(*steps, &error));
+    EXPECT_EQ(error, "script line 3: no active text field named 'Missing'");
+    EXPECT_EQ(typed, (std::vector<std::string>{"InputNameRoom=My room", "InputNameRoom=", "Missing=x"}));
 }
