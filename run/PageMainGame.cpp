@@ -495,7 +495,8 @@ void PageMainGame::AudoHideChallenge() { Show(panelChallenge, false); }
 // ---- best-score marker ------------------------------------------------------------------------
 
 void PageMainGame::CheckAvatarEnemy() {
-    if (Modules::fbHighScore.empty() && Runtime + 1 <= maxTime) {
+    // A race shows the opponent at once; only the best-score marker waits for the scores.
+    if (!Modules::startViewOnline && Modules::fbHighScore.empty() && Runtime + 1 <= maxTime) {
         ++Runtime;
         Invoke("CheckAvatarEnemy", 1.0f);
         return;

@@ -72,7 +72,7 @@ Autopilot::Autopilot() { overlaps_.reserve(32); }
 void Autopilot::BeginFrame() {
     const float dt = Time::deltaTime;
     TrackRun(dt);
-    StartRunWhenIdle();
+    if (!steerOnly) StartRunWhenIdle();
     if (dt > 0.0f && Running(Modules::statusGame) && Modules::mainCharacter) Play(dt);
 }
 

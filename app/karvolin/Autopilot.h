@@ -31,6 +31,8 @@ public:
     float changeClearance = 0.8f;  // seconds a lane must be free to move into it
     float swipeCooldown = 0.18f;
     float guideCooldown = 1.0f;  // between tutorial steps, time for each move to finish
+    // Only steers the runs; menus and dialogs are left to the script (an online race is started there).
+    bool steerOnly = false;
 
     void BeginFrame() override;
     // Seconds survived until the first crash, crashes, coins and score.

@@ -19,6 +19,8 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions* o) {
     app.add_option("--screenshot", o->screenshot, "Save a PNG of the window, then exit");
     app.add_option("--at", o->screenshotAt, "Game time in seconds of the screenshot")->check(CLI::NonNegativeNumber);
     app.add_flag("--bot", o->bot, "Let the autopilot play");
+    app.add_flag("--bot-steer", o->botSteer, "Let the autopilot steer the runs, leaving menus and dialogs to the script");
+    app.add_flag("--realtime", o->realtime, "Play a script at the wall clock's pace, not as fast as possible");
     app.add_option("--services", o->services, "Base address of the score service and back-end (default http://127.0.0.1:8080)");
     app.add_option("--relay", o->relay, "host:port of the rooms relay (default 127.0.0.1:5055)");
     app.add_option("--post-reminder", o->postReminder, "Post the reminder planned in FILE as a desktop notification");

@@ -20,6 +20,8 @@ struct GameOptions {
     std::string screenshot;
     double screenshotAt = 0.0;
     bool bot = false;
+    bool botSteer = false;  // the autopilot steers runs the script starts
+    bool realtime = false; // pace scripted frames to the wall clock (games that meet over the network)
     std::string services;  // base address of the score service and back-end API
     std::string relay;     // host:port of the rooms relay
     std::string postReminder;  // a kept reminder plan to post, then exit (the scheduler's job)

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <iostream>
 #include <sstream>
 
@@ -10,6 +12,8 @@
 #include "app/karvolin/GameOptions.h"
 #include "app/karvolin/GameSystems.h"
 #include "app/karvolin/ScenarioRunner.h"
+#include "online/NetworkMagnager.h"
+#include "platform/ui/InputField.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/UiDump.h"
@@ -156,8 +160,24 @@ int RunScript(const kv::GameOptions& o, kv::ScenarioRunner& runner) {
     return 0;
 }
 
+// Two games that race each other over the relay must agree on how long a second is.
+class WallPace {
+public:
+    explicit WallPace(bool on) : on_(on), next_(std::chrono::steady_clock::now()) {}
+    void Wait() {
+        if (!on_) return;
+        next_ += std::chrono::microseconds(static_cast<int64_t>(kv::ScenarioRunner::kFrameTime * 1e6));
+        std::this_thread::sleep_until(next_);
+    }
+
+private:
+    bool on_;
+    std::chrono::steady_clock::time_point next_;
+};
+
 int RunHeadless(const kv::GameOptions& o, kv::Engine& engine) {
-    kv::ScenarioRunner runner([&] { engine.Frame(kv::ScenarioRunner::kFrameTime); }, ScriptedInput(),
+    WallPace pace(o.realtime);
+    kv::ScenarioRunner runner([&] { engine.Frame(kv::ScenarioRunner::kFrameTime); pace.Wait(); }, ScriptedInput(),
                               [](const std::string& f) { return kv::GameDump::Write(f); });
     return RunScript(o, runner);
 }
@@ -168,7 +188,8 @@ int RunWindowed(const kv::GameOptions& o, kv::Engine& engine, kv::Window& window
         // A script plays at the fixed frame time, as fast as the picture can be drawn.
         kv::ScenarioInput input = ScriptedInput();
         input.screenshot = [&](const std::string& f) { return loop.Screenshot(f); };
-        kv::ScenarioRunner runner([&] { loop.Frame(kv::ScenarioRunner::kFrameTime); }, input,
+        WallPace pace(o.realtime);
+        kv::ScenarioRunner runner([&] { loop.Frame(kv::ScenarioRunner::kFrameTime); pace.Wait(); }, input,
                                   [](const std::string& f) { return kv::GameDump::Write(f); });
         return RunScript(o, runner);
     }
@@ -228,6 +249,7 @@ int Run(const kv::GameOptions& options) {
         if (!systems.ok(&error)) return Fail(error);
         kv::GameDump::AddSection("modules", [] { return kv::ModulesToJson(); });
         kv::GameDump::AddSection("ui", [] { return kv::DumpUi(); });
+        kv::GameDump::AddSection("race", [] { return kv::NetworkMagnager::DumpRace(); });
         kv::GameDump::AddSection("hero", [] {
             const kv::GameObject* hero = kv::Modules::mainCharacter.get();
             const auto* controller = hero ? hero->GetComponent<kv::HeroController>() : nullptr;
@@ -266,8 +288,9 @@ int Run(const kv::GameOptions& options) {
         if (!kv::SceneManager::LoadSceneNow(options.scene)) return Fail("no scene named " + options.scene);
         // The autopilot plays through the same input a player's fingers reach.
         std::unique_ptr<kv::Autopilot> bot;
-        if (options.bot) {
+        if (options.bot || options.botSteer) {
             bot = std::make_unique<kv::Autopilot>();
+            bot->steerOnly = !options.bot;
             engine.AddSystem(bot.get());
             kv::GameDump::AddSection("bot", [&bot] { return bot->DumpBot(); });
         }

@@ -7,6 +7,7 @@
 #include "content/dialogs/ChallengeDialog.h"
 #include "content/dialogs/CooldownDialogs.h"
 #include "content/dialogs/MissionsDialog.h"
+#include "content/dialogs/OnlineDialogs.h"
 #include "content/dialogs/PauseDialog.h"
 #include "content/dialogs/RateDialog.h"
 #include "content/dialogs/SaveMeDialog.h"
@@ -218,6 +219,8 @@ void MainGameScene::Build(bool tournament) {
     BuildTemplates(page, canvas);
     BuildRecorder(page, canvas);
     GameSceneAccount::Attach(page, canvas, tournament);
+    OnlineDialogs::BuildResultScreen(page, canvas);
+    OnlineDialogs::BuildNetworkManager(page);
     cameraObject->SetActive(true);
 }
 
@@ -318,6 +321,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     FitCaption(bestName);
     page->panelHighScoreNow = best;
     page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, Palette::shadow));
+    OnlineDialogs::BuildPanelViewEnemy(page->panelViewEnemy.get());
 
     // Above the hero, clear of the score bar, so the rider stays in view while learning.
     GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kTop, {0.0f, -215.0f}, {360.0f, 76.0f}, Palette::card));
@@ -335,9 +339,7 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     for (const Named& n : {Named{"PanelBonus", &PageMainGame::panelBonus}, Named{"PanelCrackGlass", &PageMainGame::panelCrackGlass},
                            Named{"PanelFakeCity", &PageMainGame::panelFakeCity},
                            Named{"PanelBGEffectBonus", &PageMainGame::panelBGEffectBonus},
-                           Named{"PanelTextEffectBonus", &PageMainGame::panelTextEffectBonus},
-                           Named{"PanelTextEffectWinLose", &PageMainGame::panelTextEffectWinLose},
-                           Named{"ParentResultOnline", &PageMainGame::parentResultOnline}})
+                           Named{"PanelTextEffectBonus", &PageMainGame::panelTextEffectBonus}})
         page->*n.field = Hidden(UiKit::Root(n.name, r));
     Hidden(run);
 }
@@ -379,17 +381,18 @@ void MainGameScene::BuildPlaceholderDialogs(PageMainGame* page, Transform* paren
     struct Named { const char* name; const char* title; Ref<GameObject> PageMainGame::*field; };
     const Named dialogs[] = {
         {"ShareFBBox", "SHARE", &PageMainGame::shareFBBox},
-        {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox}, {"NetworkBox", "NETWORK", &PageMainGame::networkBox},
-        {"RoomBox", "ROOM", &PageMainGame::roomBox}, {"FindOpponentsBox", "ONLINE", &PageMainGame::findOpponentsBox},
-        {"ResultOnlineBox", "RESULT", &PageMainGame::resultOnlineBox},
+        {"InviteFBBox", "INVITE", &PageMainGame::inviteFBBox},
     };
     for (const Named& d : dialogs) {
         GameObject* dialog = UiKit::Dialog(d.name, parent, d.title);
         dialog->AddComponent<DeactiveMessageBox>();
         page->*d.field = dialog;
     }
-    Transform* online = page->findOpponentsBox->transform()->Find("Card");
-    page->textFindOpponents = UiKit::Label("TextFindOpponents", online, kCentre, {0.0f, 0.0f}, {340.0f, 50.0f}, 26);
+    page->findOpponentsBox = OnlineDialogs::BuildFindOpponents(parent);
+    page->textFindOpponents = LabelIn(page->findOpponentsBox, "TextFindOpponents");
+    page->resultOnlineBox = OnlineDialogs::BuildResultOnline(parent);
+    page->networkBox = OnlineDialogs::BuildNetworkBox(parent);
+    page->roomBox = OnlineDialogs::BuildRoomBox(parent);
 }
 
 // The main page keeps these dialog labels in the current language and up to date.

@@ -8,8 +8,8 @@
 #include <map>
 #include <span>
 
-#include "services/relay/WireCodec.h"
-#include "services/relay/WireLimits.h"
+#include "protocol/WireCodec.h"
+#include "protocol/WireLimits.h"
 
 namespace kv {
 namespace {
@@ -451,6 +451,7 @@ int NetClient::MaxPlayers() const { return impl_->maxPlayers; }
 bool NetClient::IsRoomOpen() const { return impl_->roomOpen; }
 bool NetClient::IsMasterClient() const { return InRoom() && impl_->localActor == impl_->masterActor; }
 int NetClient::LocalActor() const { return impl_->localActor; }
+int NetClient::MasterActor() const { return impl_->masterActor; }
 const std::vector<NetPlayer>& NetClient::Players() const { return impl_->players; }
 
 std::vector<std::string> NetClient::PlayerNames() const {

@@ -60,6 +60,8 @@ public:
     bool IsRoomOpen() const;
     bool IsMasterClient() const;
     int LocalActor() const;
+    // The master client's actor number; 0 outside a room.
+    int MasterActor() const;
     // Members in order of arrival; the room's creator comes first while it stays.
     const std::vector<NetPlayer>& Players() const;
     std::vector<std::string> PlayerNames() const;

@@ -107,7 +107,8 @@ std::optional<PixelImage> ImageCodec::DecodeJpeg(std::span<const std::uint8_t> b
     return image;
 }
 
-bool ImageCodec::DecodeJpegInto(std::span<const std::uint8_t> bytes, PixelImage& target, std::string* error) {
+bool ImageCodec::DecodeJpegInto(std::span<const std::uint8_t> bytes, PixelImage& target, std::string* error,
+                                int maxWidth, int maxHeight) {
     thread_local TurboHandle decoder(tjInitDecompress());
     if (!decoder) return Refuse(error, "JPEG decoder unavailable");
     auto* data = const_cast<unsigned char*>(bytes.data());
@@ -115,7 +116,8 @@ bool ImageCodec::DecodeJpegInto(std::span<const std::uint8_t> bytes, PixelImage&
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
         return Refuse(error, std::string("bad JPEG: ") + tjGetErrorStr2(decoder.get()));
-    if (!SideAllowed(width, height)) return Refuse(error, "JPEG too large");
+    if (!SideAllowed(width, height) || width > maxWidth || height > maxHeight)
+        return Refuse(error, "JPEG too large: " + std::to_string(width) + " x " + std::to_string(height));
     target.width = width;
     target.height = height;
     target.pixels.resize(target.RowBytes() * height);

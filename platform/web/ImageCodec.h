@@ -22,7 +22,9 @@ public:
     static std::optional<PixelImage> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     static std::optional<PixelImage> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     // Decodes into `target`, reusing its pixel buffer: a picture stream decodes every frame.
-    static bool DecodeJpegInto(std::span<const std::uint8_t> bytes, PixelImage& target, std::string* error = nullptr);
+    // Pictures wider or taller than the bound are refused from their header, before decoding.
+    static bool DecodeJpegInto(std::span<const std::uint8_t> bytes, PixelImage& target, std::string* error = nullptr,
+                               int maxWidth = kMaxSide, int maxHeight = kMaxSide);
     static std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     // Quality 1 (smallest) to 100 (best); values outside are clamped. Empty on failure.
     static std::vector<std::uint8_t> EncodeJpeg(const PixelImage& image, int quality = kDefaultJpegQuality);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "services/relay/RoomRegistry.h"
-#include "services/relay/WireCodec.h"
-#include "services/relay/WireLimits.h"
+#include "protocol/WireCodec.h"
+#include "protocol/WireLimits.h"
 
 namespace kv::relay {
 namespace {

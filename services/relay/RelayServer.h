@@ -11,7 +11,8 @@ struct RelayOptions {
     std::string host = "127.0.0.1";
     uint16_t port = 5055;  // 0 picks a free port (tests)
     std::string gameVersion = "v1.0";
-    uint32_t peerTimeoutMs = 10000;  // a peer silent this long is dropped
+    // A peer silent this long is dropped; a racer whose game died loses within seconds.
+    uint32_t peerTimeoutMs = 4000;
     size_t maxPeers = 256;
     std::function<void(std::string_view)> log;  // one line per event; standard error when empty
 };

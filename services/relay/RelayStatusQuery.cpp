@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "services/relay/WireCodec.h"
-#include "services/relay/WireLimits.h"
+#include "protocol/WireCodec.h"
+#include "protocol/WireLimits.h"
 
 namespace kv::relay {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/relay/WireMessage.h"
+#include "protocol/WireMessage.h"
 
 namespace kv::relay {
 

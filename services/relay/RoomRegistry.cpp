@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/relay/WireLimits.h"
+#include "protocol/WireLimits.h"
 
 namespace kv::relay {
 

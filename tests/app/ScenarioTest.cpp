@@ -94,3 +94,22 @@ TEST(ScenarioRunner, PlaysInputsAsFramesAndFailsOnAMissingButton) {
                                               "1@240,240", "2@240,240", "tap Missing"}));
     EXPECT_EQ(Time::frameCount, 60 + 1 + 6) << "the wait after the failure never ran";
 }
+
+TEST(ScenarioRunner, TypesIntoANamedTextField) {
+    Debug::SetEcho(false);
+    Engine engine;
+    std::vector<std::string> typed;
+    ScenarioInput input;
+    input.type = [&](const std::string& field, const std::string& text) {
+        typed.push_back(field + "=" + text);
+        return field == "InputNameRoom";
+    };
+    ScenarioRunner runner([&] { engine.Frame(ScenarioRunner::kFrameTime); }, input,
+                          [](const std::string&) { return true; });
+    std::string error;
+    auto steps = ParseScenario("type InputNameRoom My  room\ntype InputNameRoom Du;el\ntype Missing x\n", &error);
+    ASSERT_TRUE(steps) << error;
+    EXPECT_FALSE(runner.Run(*steps, &error));
+    EXPECT_EQ(error, "script line 3: no active text field named 'Missing'");
+    EXPECT_EQ(typed, (std::vector<std::string>{"InputNameRoom=My room", "InputNameRoom=Du;el", "Missing=x"}));
+}

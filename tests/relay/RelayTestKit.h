@@ -11,8 +11,8 @@
 
 #include "platform/net/NetClient.h"
 #include "services/relay/RelayServer.h"
-#include "services/relay/WireCodec.h"
-#include "services/relay/WireLimits.h"
+#include "protocol/WireCodec.h"
+#include "protocol/WireLimits.h"
 
 namespace kv::test {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "services/relay/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kv::relay::WireMessage message;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "services/relay/WireCodec.h"
-#include "services/relay/WireLimits.h"
+#include "protocol/WireCodec.h"
+#include "protocol/WireLimits.h"
 
 namespace kv::relay {
 namespace {

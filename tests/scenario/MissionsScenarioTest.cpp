@@ -29,7 +29,7 @@ constexpr const char* kDay2 = "2026-12-24T09:00:00";
 const std::string kNoMissions = "No mission available right now. Please come back later.";
 const std::string kNoChallenge = "No challenge available right now. Please come back later.";
 // From the main game's menu: the loading scene, then the menu's first frames and the fetch.
-const std::string kToMenu = "wait 30\n";
+const std::string kToMenu = "wait 30\nsettle\n";
 
 class Game {
 public:
@@ -111,7 +111,7 @@ TEST(MissionsScenario, TheDaysMissionIsTakenPlayedPaidOnceAndOfferedAgainTheNext
     Game game("mission-day");
 
     // The first start takes the day's mission by itself; the dialog shows it with the cancel button.
-    const json first = game.Play(service.address(), kDay1, kToMenu + "tap ButtonMissions\nwait 1\n");
+    const json first = game.Play(service.address(), kDay1, kToMenu + "tap ButtonMissions\nsettle\nwait 1\n");
     EXPECT_EQ(M(first)["dataMissionsUse"], kMission);
     EXPECT_EQ(Label(first, "ButtonApplyMissions"), "CANCEL");
     EXPECT_TRUE(Shows(first, "MissionsBox", "x3")) << first["ui"]["dialogTexts"];
@@ -128,13 +128,13 @@ TEST(MissionsScenario, TheDaysMissionIsTakenPlayedPaidOnceAndOfferedAgainTheNext
     EXPECT_LT(coins, 100000) << "and only once";
 
     // Later the same day the service hands out the same record: nothing to take, the button closes.
-    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + "tap ButtonMissions\nwait 1\n");
+    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + "tap ButtonMissions\nsettle\nwait 1\n");
     EXPECT_EQ(M(evening)["dataMissionsUse"], "");
     EXPECT_EQ(M(evening)["totalCoin"], coins) << "the saved reward is still there";
     EXPECT_TRUE(Shows(evening, "MissionsBox", kNoMissions)) << evening["ui"]["dialogTexts"];
     EXPECT_EQ(Label(evening, "ButtonApplyMissions"), "ACCEPT");
     const json closed = game.Play(service.address(), kDay1Evening,
-                                  kToMenu + "tap ButtonMissions\nwait 1\ntap ButtonApplyMissions\nwait 1\n");
+                                  kToMenu + "tap ButtonMissions\nsettle\nwait 1\ntap ButtonApplyMissions\nsettle\nwait 1\n");
     const json& open = closed["ui"]["dialogs"];
     EXPECT_EQ(std::find(open.begin(), open.end(), "MissionsBox"), open.end()) << open;
     EXPECT_EQ(M(closed)["dataMissionsUse"], "");
@@ -176,9 +176,9 @@ TEST(MissionsScenario, CancellingFetchesAnewAndTheOfferThenWaitsForTheButton) {
     ASSERT_TRUE(service.ready());
     Game game("mission-cancel");
     const json reopened = game.Play(service.address(), kDay1,
-                                     kToMenu + "tap ButtonMissions\nwait 1\ntap ButtonApplyMissions\nwait 1\n"
+                                     kToMenu + "tap ButtonMissions\nsettle\nwait 1\ntap ButtonApplyMissions\nsettle\nwait 1\n"
                                                "dump cancelled.json\ntap ButtonApplyMissions\nwait 0.5\n"
-                                               "dump accepted.json\ntap ButtonClose\nwait 1\ntap ButtonMissions\nwait 1\n");
+                                               "dump accepted.json\ntap ButtonClose\nwait 1\ntap ButtonMissions\nsettle\nwait 1\n");
     const json offered = game.Dump("cancelled.json");
     EXPECT_EQ(M(offered)["dataMissionsUse"], "") << "cancelled";
     EXPECT_EQ(M(offered)["dataMissionsNew"], kMission) << "fetched again";
@@ -216,7 +216,7 @@ TEST_P(ChallengeScenario, TheWordIsSpelledInOrderPaidOnceAndOfferedAgainTheNextD
     ASSERT_TRUE(service.ready());
     Game game(std::string("challenge-") + c.name);
 
-    const json first = game.Play(service.address(), kDay1, kToMenu + "tap ButtonChallenge\nwait 1\n");
+    const json first = game.Play(service.address(), kDay1, kToMenu + "tap ButtonChallenge\nsettle\nwait 1\n");
     EXPECT_EQ(M(first)["dataChallengeUse"], c.record);
     EXPECT_EQ(M(first)["listTextRequire"], json(c.letters));
     EXPECT_EQ(Label(first, "ButtonApplyChallenge"), "CANCEL");
@@ -240,7 +240,7 @@ TEST_P(ChallengeScenario, TheWordIsSpelledInOrderPaidOnceAndOfferedAgainTheNextD
     EXPECT_GE(coins, c.lowest);
     EXPECT_LT(coins, 2 * c.lowest) << "paid once";
 
-    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + "tap ButtonChallenge\nwait 1\n");
+    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + "tap ButtonChallenge\nsettle\nwait 1\n");
     EXPECT_EQ(M(evening)["dataChallengeUse"], "");
     EXPECT_TRUE(Shows(evening, "ChallengeBox", kNoChallenge)) << evening["ui"]["dialogTexts"];
     EXPECT_EQ(M(evening)["totalCoin"], coins);

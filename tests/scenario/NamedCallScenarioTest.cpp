@@ -11,24 +11,6 @@
 namespace kv {
 namespace {
 
-// Named calls whose receivers belong to features still being built. An entry leaves this list when
-// its feature lands (the test says so for the ones the journey below makes), so the list only shrinks.
-struct Awaiting {
-    const char* call;
-    bool madeByTheJourney;
-};
-constexpr Awaiting kAwaitingTheirFeature[] = {
-    {"CancelRoom on NetworkManager", false},           // online race: leaving a room
-    {"ResetRoom on NetworkManager", false},            // online race: the room's reset after a run
-    {"ResetView on PanelViewEnemy", false},            // online race: the opponent panel
-    {"RegisterNewScore on TournamentStart", false},    // tournament
-};
-
-bool Awaited(const std::string& call) {
-    return std::any_of(std::begin(kAwaitingTheirFeature), std::end(kAwaitingTheirFeature),
-                       [&](const Awaiting& a) { return call == a.call; });
-}
-
 // Every "name on object" the game logged as unanswered.
 std::set<std::string> Unanswered(const std::string& log) {
     static const std::regex line(R"(SendMessage (\w+) has no receiver! \(on ([^)]*)\))");
@@ -106,12 +88,8 @@ TEST_F(NamedCallScenario, EveryNameCalledThroughAPlayersJourneyIsAnswered) {
     const nlohmann::json& pages = score["ui"]["pages"];
     ASSERT_NE(std::find(pages.begin(), pages.end(), "ContainAchievement"), pages.end()) << pages;
     EXPECT_EQ(end["modules"]["statusGame"], 0) << "home on the menu";
-    const std::set<std::string> unanswered = Unanswered(game_.Errors());
-    for (const std::string& call : unanswered) EXPECT_TRUE(Awaited(call)) << "nothing answers " << call;
-    // The journey makes these calls: each is logged until its feature answers it.
-    for (const Awaiting& a : kAwaitingTheirFeature)
-        if (a.madeByTheJourney)
-            EXPECT_TRUE(unanswered.count(a.call)) << a.call << " is answered now or no longer logged: drop it from the list";
+    // Every call made by name on the journey has a receiver.
+    for (const std::string& call : Unanswered(game_.Errors())) ADD_FAILURE() << "nothing answers " << call;
 }
 
 // The pool's reset is answered: air coins of a run left in flight are gone on the menu.

@@ -1,8 +1,8 @@
-#include "services/relay/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 #include <algorithm>
 
-#include "services/relay/WireLimits.h"
+#include "protocol/WireLimits.h"
 
 namespace kv::relay {
 namespace {
