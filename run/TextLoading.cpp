@@ -12,6 +12,9 @@ constexpr int kDotCycle = 4;
 void TextLoading::CallStart() {
     const auto index = static_cast<size_t>(Modules::indexLanguage);
     if (index < AllLanguages::topLoading.size()) originText = AllLanguages::topLoading[index];
+    // The word comes in the player's language, so the label needs that language's face.
+    if (Text* label = textLoading.get(); label && index < AllLanguages::listFontLangA.size() && AllLanguages::listFontLangA[index])
+        label->font = AllLanguages::listFontLangA[index];
     numDots = 0;
     CancelInvoke("UpdateText");
     Invoke("UpdateText", 0.25f);

@@ -186,6 +186,11 @@ const std::vector<FlatEntry> kFlat = {
     {"leaderboardEmpty", &AllLanguages::leaderboardEmpty},
     {"tournamentGamesLeft", &AllLanguages::tournamentGamesLeft},
     {"tournamentNoGames", &AllLanguages::tournamentNoGames},
+    {"onlineName", &AllLanguages::onlineName},
+    {"onlineRoom", &AllLanguages::onlineRoom},
+    {"onlineCreate", &AllLanguages::onlineCreate},
+    {"onlineRandom", &AllLanguages::onlineRandom},
+    {"onlineYou", &AllLanguages::onlineYou},
 };
 
 const std::vector<NestedEntry> kNested = {

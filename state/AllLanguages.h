@@ -190,6 +190,11 @@ public:
     static inline std::vector<std::string> leaderboardEmpty;
     static inline std::vector<std::string> tournamentGamesLeft;
     static inline std::vector<std::string> tournamentNoGames;
+    static inline std::vector<std::string> onlineName;
+    static inline std::vector<std::string> onlineRoom;
+    static inline std::vector<std::string> onlineCreate;
+    static inline std::vector<std::string> onlineRandom;
+    static inline std::vector<std::string> onlineYou;
 
     // table[item][language]
     static inline std::vector<std::vector<std::string>> heroInfoHero;

@@ -122,16 +122,16 @@ GameObject* OnlineDialogs::BuildNetworkBox(Transform* canvas) {
     GameObject* content = UiKit::Node("ContentFullA", r, DialogFrame::kCentre, {0.0f, 0.0f}, {400.0f, 460.0f});
     browser->contentFullA = content;
     Transform* f = content->transform();
-    Caption(f, "TextNamePlay", {-150.0f, -10.0f}, "NAME", 120.0f);
+    DialogText::Set(Caption(f, "TextNamePlay", {-150.0f, -10.0f}, "", 120.0f), AllLanguages::onlineName);
     browser->inputNamePlay = NameField("InputNamePlay", f, {40.0f, -10.0f});
-    Caption(f, "TextNameRoom", {-150.0f, -62.0f}, "ROOM", 120.0f);
+    DialogText::Set(Caption(f, "TextNameRoom", {-150.0f, -62.0f}, "", 120.0f), AllLanguages::onlineRoom);
     browser->inputNameRoom = NameField("InputNameRoom", f, {40.0f, -62.0f});
     DialogFrame::Made create = DialogFrame::BigButton("ButtonCreateRoom", f, "", DialogFrame::kTop, {-90.0f, -122.0f},
                                                       {160.0f, 52.0f}, P::green, browser, "ButtonCreateRoom");
-    create.caption->text = "CREATE";
+    DialogText::Set(create.caption, AllLanguages::onlineCreate);
     DialogFrame::Made random = DialogFrame::BigButton("ButtonJoinRandom", f, "", DialogFrame::kTop, {90.0f, -122.0f},
                                                       {160.0f, 52.0f}, P::blue, browser, "ButtonJoinRandom");
-    random.caption->text = "RANDOM";
+    DialogText::Set(random.caption, AllLanguages::onlineRandom);
     GameObject* list = DialogFrame::Well("ContentListRoom", f, DialogFrame::kBottom, {0.0f, 140.0f}, {350.0f, 270.0f});
     RoomRowTemplate(list->transform(), browser)->SetActive(false);
     browser->contentListRoom = list;
@@ -196,7 +196,9 @@ GameObject* OnlineDialogs::BuildFindOpponents(Transform* canvas) {
     DialogText::Set(title, AllLanguages::menuFindOpponents);
     DialogFrame::CloseButton(card, finder, "ButtonCloseBox");
     Transform* c = card->transform();
-    finder->myAvatar = AvatarFrame("MyAvatar", c, {-120.0f, 10.0f}, "YOU");
+    finder->myAvatar = AvatarFrame("MyAvatar", c, {-120.0f, 10.0f}, "");
+    DialogText::Set(finder->myAvatar->transform()->parent()->Find("TextMyAvatar")->gameObject()->GetComponent<Text>(),
+                    AllLanguages::onlineYou);
     finder->enemyAvatar = AvatarFrame("EnemyAvatar", c, {120.0f, 10.0f}, "?");
     DialogText::Set(finder->enemyAvatar->transform()->parent()->Find("TextEnemyAvatar")->gameObject()->GetComponent<Text>(),
                     AllLanguages::menuCompititor);

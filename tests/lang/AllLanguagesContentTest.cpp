@@ -31,9 +31,9 @@ TEST_F(ShippedTables, LanguagesAreTheElevenInTheirFixedOrder) {
 
 TEST_F(ShippedTables, EveryTableHasANonEmptyTextPerLanguage) {
     const auto& tables = AllLanguages::TextTables();
-    ASSERT_EQ(tables.size(), 161u);
+    ASSERT_EQ(tables.size(), 166u);
     EXPECT_EQ(tables.front().name, "menuWaitMoment");
-    EXPECT_EQ(tables.back().name, "tournamentNoGames");
+    EXPECT_EQ(tables.back().name, "onlineYou");
     std::set<std::string_view> names;
     for (const auto& table : tables) {
         EXPECT_TRUE(names.insert(table.name).second) << table.name;
@@ -129,7 +129,7 @@ bool SameAsEnglishIsRight(std::string_view table, const std::string& code) {
         {"heroHoverboard", "ES"},     {"heroHoverboard", "PT"},     {"shopHoverboard", "FR"},
         {"shopHoverboard", "DE"},     {"shopHoverboard", "ES"},     {"shopHoverboard", "PT"},
         {"otherNameItemBonus", "FR"}, {"otherNameItemBonus", "DE"}, {"otherNameItemBonus", "ES"},
-        {"otherNameItemBonus", "PT"},
+        {"otherNameItemBonus", "PT"}, {"onlineName", "DE"},
     };
     return table == "notifiTitle" || table == "menuGameName" || allowed.count({table, code}) > 0;
 }
