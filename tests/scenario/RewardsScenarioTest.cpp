@@ -156,7 +156,8 @@ TEST(RewardsScenario, APositionInTheSettingsNamesTheCountryByReverseGeocoding) {
         << "an English device without a position: the language's code";
     std::ofstream(prefs / "settings.json") << R"({"geocoding": "http://127.0.0.1:)" << port
                                            << R"(/geocode/xml", "location": {"latitude": 48.85, "longitude": 2.35}})";
-    player.Play("wait 2\n", "--scene LoadData");
+    // The answer comes in real time: settle until the lookup is in.
+    player.Play("wait 1\nsettle\nwait 1\n", "--scene LoadData");
     geocoder.stop();
     serving.join();
     EXPECT_EQ(query, "48.85,2.35");
@@ -177,7 +178,7 @@ TEST(RewardsScenario, AnEnglishDevicesRecordIsFiledUnderUsByTheRealScoreService)
         kToMainPage +
             "tap ButtonTapToPlay\nwait 3\nswipe left\nwait 1\nswipe right\nwait 1\nswipe up\nwait 1\n"
             "swipe down\nwait 1\ndouble-tap\nwait 1\ntap PanelShowBuyItems(Clone)\nwait 60\n"
-            "tap ButtonCloseBox\nwait 2\ntap ButtonTapToContinue\nwait 3\n",
+            "tap ButtonCloseBox\nwait 2\ntap ButtonTapToContinue\nwait 3\nsettle\n",
         "--services " + service.address());
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["modules"]["statusGame"], 5) << "the run is over";
