@@ -98,8 +98,12 @@ TEST_F(SchedulingTest, DelayedCallOfDestroyedOwnerIsDropped) {
     GameObject* go = GameObject::Create("x");
     go->AddComponent<Timed>()->Invoke("Shot", 0.1f);
     DestroyImmediate(go);
-    Run(1.0);  // must not touch the freed component
-    SUCCEED();
+    // A new component may take the freed memory: the dropped call must reach neither it nor anything.
+    auto* fresh = GameObject::Create("y")->AddComponent<Timed>();
+    Debug::ClearLines();
+    Run(1.0);
+    EXPECT_EQ(fresh->shots, 0);
+    EXPECT_TRUE(Debug::Lines().empty());
 }
 
 TEST_F(SchedulingTest, UnknownNameIsLogged) {

@@ -59,7 +59,8 @@ TEST_F(TurnTest, ATurnedImagesCornersLandWhereTheRotationPutsThem) {
 
 TEST_F(TurnTest, AnUnturnedImageKeepsItsRectAsItsCorners) {
     Panel(canvas, "Flat", {0, 0}, {240, 400}, {100, 40});
-    const DrawCommand& cmd = Frame().commands().at(0);
+    const DrawList list = Frame();  // the command lives in the list
+    const DrawCommand& cmd = list.commands().at(0);
     EXPECT_EQ(cmd.corners[0], (Vector2{190, 380}));
     EXPECT_EQ(cmd.corners[3], (Vector2{290, 420}));
 }
@@ -90,7 +91,8 @@ TEST_F(TurnTest, AStretchedParentSkewsATurnedChildAsScalingAfterTurningDoes) {
     wide->transform()->SetLocalScale({2.0f, 1.0f, 1.0f});
     Image* bar = Panel(wide, "Bar", {0.5f, 0.5f}, {0, 0}, {10, 20});
     Turn(bar, 90.0f);
-    const DrawCommand& cmd = Frame().commands().at(0);
+    const DrawList list = Frame();  // the command lives in the list
+    const DrawCommand& cmd = list.commands().at(0);
     // The bar's width turns onto the parent's y (unstretched) and its height onto x (doubled).
     ExpectNear(cmd.corners[0], {260, 395}, "lower-left");
     ExpectNear(cmd.corners[1], {260, 405}, "lower-right");
