@@ -20,7 +20,7 @@ bool CallAniRandom::Shown() const {
            Modules::containMainGame->activeSelf();
 }
 
-void CallAniRandom::Schedule() { Invoke("CallAnimation", Random::Range(timeRandom.x, timeRandom.y)); }
+void CallAniRandom::Schedule() { Invoke("CallAnimation", Random::CosmeticRange(timeRandom.x, timeRandom.y)); }
 
 const MethodTable* CallAniRandom::Methods() const {
     static const MethodTable t = MethodTable::Of<CallAniRandom>().Add("CallAnimation", &CallAniRandom::CallAnimation);

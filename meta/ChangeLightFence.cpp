@@ -34,7 +34,7 @@ void ChangeLightFence::Show(const std::shared_ptr<Material>& light) {
     if (myMesh && light) myMesh->material = light;
 }
 
-void ChangeLightFence::Schedule() { Invoke("ChangeLight", Random::Range(timeChange.x, timeChange.y)); }
+void ChangeLightFence::Schedule() { Invoke("ChangeLight", Random::CosmeticRange(timeChange.x, timeChange.y)); }
 
 const MethodTable* ChangeLightFence::Methods() const {
     static const MethodTable t = MethodTable::Of<ChangeLightFence>().Add("ChangeLight", &ChangeLightFence::ChangeLight);

@@ -31,6 +31,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchArea.h"
 #include "meta/ButtonStatus.h"
+#include "meta/CallAniRandom.h"
 #include "meta/MessagePauseGame.h"
 #include "meta/MessageSetting.h"
 #include "run/AutoScaleUILabel.h"
@@ -163,6 +164,26 @@ GameObject* ProgressPill(const char* name, const char* icon, const char* textNam
     return Hidden(pill);
 }
 
+// A label that swells and settles at random moments while the menu shows it, to draw the eye.
+void NudgeNowAndThen(GameObject* label) {
+    using P = AnimatorTrack::Property;
+    static const std::shared_ptr<const AnimatorController> nudge = [] {
+        const Vector4 rest(1.0f), big(1.12f, 1.12f, 1.0f, 1.0f);
+        auto c = std::make_shared<AnimatorController>();
+        c->defaultState = "Idle";
+        c->states = {{"Idle", 0.0f, {{P::Scale, rest, rest, Ease::Linear}}, {}, "", false},
+                     {"Swell", 0.16f, {{P::Scale, rest, big, Ease::OutQuad}}, {}, "Settle", false},
+                     {"Settle", 0.28f, {{P::Scale, big, rest, Ease::OutBack}}, {}, "Idle", false}};
+        c->transitions = {{"", "TriPlay", "Swell"}};
+        return c;
+    }();
+    auto* animator = label->AddComponent<Animator>();
+    animator->controller = nudge;
+    auto* random = label->AddComponent<CallAniRandom>();
+    random->myAnimator = animator;
+    random->timeRandom = {2.0f, 5.0f};
+}
+
 // Record (start, pause, resume) and stop, under the pause button; the record icon's tint tells
 // the state.
 void BuildRecordButtons(PageMainGame* page, Transform* run) {
@@ -239,6 +260,7 @@ void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
     });
     // Below the hero and above the menu buttons, so it never covers either.
     page->textTapToPlay = UiKit::Label("TextTapToPlay", tap->transform(), kBottom, {0.0f, 34.0f}, {420.0f, 56.0f}, 40);
+    NudgeNowAndThen(page->textTapToPlay->gameObject());
     UiKit::Label("TextGameName", m, kTop, {0.0f, -120.0f}, {440.0f, 80.0f}, 56)->text = "KARVOLIN";
 
     Text* skis = CounterPill("ButtonSkisMenu", m, "board", Palette::green, kTopLeft, {70.0f, -40.0f});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/items/PickupModels.h"
+#include "meta/ChangeLightFence.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Mathf.h"
@@ -174,13 +175,43 @@ void BuildFenceSides(Transform* sides, const TrackLook& look, float length) {
     }
 }
 
+// A signal lamp on a post at the right railing's first post: red, green, then yellow, each held for
+// a while. The lights glow so they read in the shade of the buildings.
+std::shared_ptr<Material> Light(const Color& c) {
+    auto m = Material::Create(c);
+    m->emission = c * 0.9f;
+    return m;
+}
+
+void BuildSignalLamp(Transform* sides, float length) {
+    static const std::shared_ptr<Material> red = Light(Color(0.95f, 0.12f, 0.1f, 1.0f));
+    static const std::shared_ptr<Material> green = Light(Color(0.15f, 0.9f, 0.3f, 1.0f));
+    static const std::shared_ptr<Material> yellow = Light(Color(1.0f, 0.78f, 0.1f, 1.0f));
+    const float x = 0.5f * kTrackWidth + 0.5f * kFenceWidth;
+    const float z = -0.5f * length + 1.0f;
+    GameObject* post = Child("SignalLamp", sides, {x, 0.0f, z});
+    const Color dark(0.16f, 0.17f, 0.2f, 1.0f);
+    post->AddComponent<MeshRenderer>(MeshBuilder::Merge({BoxPart({0.2f, 3.4f, 0.2f}, {0.0f, kFenceHeight + 1.7f, 0.0f}, dark),
+                                                         BoxPart({0.8f, 1.2f, 0.4f}, {0.0f, kFenceHeight + 3.6f, 0.0f}, dark)}),
+                                     TrackMaterial());
+    GameObject* head = Child("Light", post->transform(), {0.0f, kFenceHeight + 3.6f, -0.23f});
+    auto* mesh = head->AddComponent<MeshRenderer>(MeshBuilder::Merge({BoxPart({0.56f, 0.56f, 0.06f}, Vector3(0.0f), Color(1.0f))}), red);
+    auto* lamp = head->AddComponent<ChangeLightFence>();
+    lamp->myMesh = mesh;
+    lamp->lightRed = red;
+    lamp->lightGreen = green;
+    lamp->lightYellow = yellow;
+}
+
 void BuildSides(GameObject* segment, const TrackLook& look, float length) {
     if (look.decor == "none") return;
     Transform* sides = Child("Sides", segment->transform())->transform();
     if (look.decor == "tunnel")
         BuildTunnelSides(sides, look, length);
-    else
+    else {
         BuildFenceSides(sides, look, length);
+        BuildSignalLamp(sides, length);
+    }
 }
 
 // --- Barriers -------------------------------------------------------------------------------

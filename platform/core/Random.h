@@ -16,6 +16,10 @@ public:
     // Float in [0, 1].
     static float Value();
     static std::mt19937_64& Engine();
+
+    // Draws for looks only (a lamp's timing, an idle nudge): a stream of their own, seeded with the
+    // game's, so adding or moving a decoration never shifts the game's own sequence.
+    static float CosmeticRange(float low, float high);
 };
 
 }  // namespace kv

@@ -38,6 +38,22 @@ TEST(Random, FloatDrawsStayInTheClosedRangeAndReplayWithASeed) {
     for (float v : first) EXPECT_EQ(Random::Range(-2.0f, 2.0f), v);
 }
 
+TEST(Random, CosmeticDrawsReplayWithTheSeedAndNeverShiftTheGamesSequence) {
+    Random::InitState(7);
+    std::vector<int> plain;
+    for (int i = 0; i < 100; ++i) plain.push_back(Random::Range(0, 1000));
+    Random::InitState(7);
+    std::vector<float> looks;
+    for (int i = 0; i < 100; ++i) {
+        looks.push_back(Random::CosmeticRange(1.0f, 5.0f));
+        EXPECT_EQ(Random::Range(0, 1000), plain[i]) << i;
+        ASSERT_GE(looks.back(), 1.0f);
+        ASSERT_LE(looks.back(), 5.0f);
+    }
+    Random::InitState(7);
+    for (float v : looks) EXPECT_EQ(Random::CosmeticRange(1.0f, 5.0f), v);
+}
+
 TEST(Euler, RoundTripsAndComposesZThenXThenY) {
     const Vector3 cases[] = {{0, 90, 0}, {30, 45, 10}, {350, 10, 200}, {10, 0, 0}, {0, 0, 90}};
     for (const Vector3& e : cases) {

@@ -19,6 +19,11 @@
 #include "platform/ui/Text.h"
 #include "platform/core/Device.h"
 #include "platform/ui/RectTransform.h"
+#include "meta/CallAniRandom.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "meta/ChangeLightFence.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "run/AutoScaleUILabel.h"
 #include "run/CameraController.h"
 #include "run/ChangeHeightFog.h"
@@ -166,6 +171,28 @@ TEST_F(SceneWorldTest, TheSparkleTurnsTheSpeedLinesAimForTheScreenAndTheCoinPill
     EXPECT_FLOAT_EQ(pill->sizeDelta.x, width + 4 * 15.0f);
     EXPECT_FLOAT_EQ(pill->anchoredPosition.x, right) << "it grows to the left, its right edge stays";
     EXPECT_FLOAT_EQ(pill->pivot.x, 1.0f);
+}
+
+TEST_F(SceneWorldTest, SignalLampsChangeTheirLightAndTheTapToPlayLabelIsNudgedNowAndThen) {
+    AnimatorSystem animators;  // the game's frame plays state machines; this fixture's engine alone does not
+    std::vector<ChangeLightFence*> lamps;
+    for (GameObject* root : engine_.Roots())
+        for (ChangeLightFence* lamp : root->GetComponentsInChildren<ChangeLightFence>()) lamps.push_back(lamp);
+    ASSERT_FALSE(lamps.empty()) << "the open track's railings carry signal lamps";
+    std::vector<std::shared_ptr<Material>> seen;
+    auto* page = Camera::main()->gameObject()->GetComponent<PageMainGame>();
+    Transform* label = page->textTapToPlay->gameObject()->transform();
+    ASSERT_TRUE(label->gameObject()->GetComponent<CallAniRandom>());
+    float largest = 1.0f;
+    for (int i = 0; i < 12 * 60; ++i) {
+        engine_.Frame(1.0f / 60.0f);
+        largest = std::max(largest, label->localScale().x);
+        const auto& light = lamps.front()->myMesh->material;
+        if (std::find(seen.begin(), seen.end(), light) == seen.end()) seen.push_back(light);
+    }
+    EXPECT_GE(seen.size(), 2u) << "red, then green within 12 s (each light holds 5 to 10 s)";
+    EXPECT_GT(largest, 1.05f) << "the label swelled at least once in 12 s (a nudge every 2 to 5 s)";
+    EXPECT_NEAR(label->localScale().x, 1.0f, 0.13f);
 }
 
 }  // namespace
