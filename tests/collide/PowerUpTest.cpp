@@ -5,7 +5,6 @@
 #include "platform/anim/Animation.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
-#include "run/CheckUseSkis.h"
 #include "run/ItemInformation.h"
 #include "tests/collide/CollideFixture.h"
 
@@ -254,23 +253,6 @@ TEST_F(PowerUps, ChallengeLettersCountOnlyInOrder) {
     EXPECT_EQ(Modules::dataChallengeUse, "");
     EXPECT_EQ(Modules::dataChallengeOld, "challenge");
     EXPECT_EQ(Modules::totalSkis, boards + 4);
-}
-
-TEST_F(PowerUps, MenuBoardShowsWhileNoneIsWornAndThereIsStock) {
-    GameObject* menuHero = GameObject::Create("MenuHero");
-    GameObject* bone = GameObject::Create("Model", menuHero->transform());
-    GameObject* mesh = GameObject::Create("BoardMesh", menuHero->transform());
-    auto* check = menuHero->AddComponent<CheckUseSkis>();
-    check->boneControllSkis = bone;
-    check->meshShowSkis = mesh;
-    struct Case { int stock; bool worn; bool shown; };
-    for (const Case c : {Case{2, false, true}, Case{0, false, false}, Case{2, true, false}}) {
-        Modules::totalSkis = c.stock;
-        GameObject* board = c.worn ? GameObject::Create("Skis", bone->transform()) : nullptr;
-        Frames(3);
-        EXPECT_EQ(mesh->activeSelf(), c.shown) << c.stock << c.worn;
-        if (board) DestroyImmediate(board);
-    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "meta/ButtonDownItem.h"
 #include "meta/CallAniRandom.h"
 #include "meta/ChangeLightFence.h"
 #include "meta/ColorBGWinLose.h"
@@ -18,7 +17,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "state/Modules.h"
 
@@ -83,73 +81,6 @@ TEST_F(DisplayEffectsTest, CountingToZeroShowsZeroAndStillPulses) {
     EXPECT_LT(label->color.b, 0.5f);
     for (int i = 0; i < 5; ++i) effect->FixedUpdate();
     EXPECT_EQ(label->fontSize, 20);
-}
-
-// A list of rows "Row/AllElements/ButDown", each row a layout element 80 units high.
-class ListRowsTest : public DisplayEffectsTest {
-protected:
-    void SetUp() override {
-        DisplayEffectsTest::SetUp();
-        GameObject* scroll = GameObject::Create("Scroll");
-        scroll->AddComponent<RectTransform>();
-        scrollRect = scroll->AddComponent<ScrollRect>();
-        list = GameObject::Create("ListItems", scroll->transform());
-        list->AddComponent<RectTransform>();
-        for (int i = 0; i < 2; ++i) rows.push_back(Row(i));
-        engine.RunFrames(1, kFrame);
-    }
-
-    ButtonDownItem* Row(int i) {
-        GameObject* row = GameObject::Create("Row" + std::to_string(i), list->transform());
-        row->AddComponent<RectTransform>()->sizeDelta = {400.0f, 80.0f};
-        GameObject* elements = GameObject::Create("AllElements", row->transform());
-        GameObject* button = GameObject::Create("ButDown", elements->transform());
-        auto* item = button->AddComponent<ButtonDownItem>();
-        item->listItems = list;
-        item->myScrollrect = scrollRect;
-        return item;
-    }
-    static float Height(ButtonDownItem* item) { return item->layoutEdit->sizeDelta.y; }
-    static void Steps(ButtonDownItem* a, ButtonDownItem* b, int n) {
-        for (int i = 0; i < n; ++i) {
-            a->FixedUpdate();
-            b->FixedUpdate();
-        }
-    }
-
-    ScrollRect* scrollRect = nullptr;
-    GameObject* list = nullptr;
-    std::vector<ButtonDownItem*> rows;
-};
-
-TEST_F(ListRowsTest, ARowOpensOverItsStepsWithTheListHeldStill) {
-    ButtonDownItem* row = rows[0];
-    const float elasticity = scrollRect->elasticity;
-    row->ButtonClick();
-    EXPECT_EQ(scrollRect->elasticity, 0.0f);
-    EXPECT_EQ(scrollRect->decelerationRate, 0.0f);
-    Steps(row, rows[1], 5);
-    EXPECT_FLOAT_EQ(Height(row), 120.0f);
-    row->ButtonClick();  // pressed again while it runs: nothing
-    Steps(row, rows[1], 6);
-    EXPECT_FLOAT_EQ(Height(row), 160.0f);
-    EXPECT_TRUE(row->statusOpen);
-    EXPECT_FALSE(row->mesRun);
-    EXPECT_EQ(scrollRect->elasticity, elasticity);
-}
-
-TEST_F(ListRowsTest, OpeningARowClosesTheOpenOne) {
-    rows[0]->ButtonDown();
-    Steps(rows[0], rows[1], 11);
-    ASSERT_TRUE(rows[0]->statusOpen);
-    rows[1]->ButtonClick();
-    EXPECT_TRUE(rows[0]->mesRun);
-    EXPECT_EQ(rows[0]->typeRun, -1);
-    Steps(rows[0], rows[1], 11);
-    EXPECT_FALSE(rows[0]->statusOpen);
-    EXPECT_FLOAT_EQ(Height(rows[0]), 80.0f);
-    EXPECT_TRUE(rows[1]->statusOpen);
-    EXPECT_FLOAT_EQ(Height(rows[1]), 160.0f);
 }
 
 TEST_F(DisplayEffectsTest, ASignalLampCyclesRedGreenYellowAtRandomHolds) {

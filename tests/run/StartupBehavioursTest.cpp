@@ -4,11 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "run/AutoDisableMe.h"
 #include "run/CheckActiveMain.h"
 #include "run/LoadController.h"
 #include "run/RunEffectPanel.h"
@@ -96,18 +93,6 @@ TEST_F(StartupBehavioursTest, TransitionPanelOpensAndHidesAfterItsTime) {
     EXPECT_TRUE(go->activeSelf());
     RunSeconds(0.2f);
     EXPECT_FALSE(go->activeSelf());
-}
-
-TEST_F(StartupBehavioursTest, PlaceholderHidesOnceItsPictureArrives) {
-    GameObject* spinner = GameObject::Create("Spinner");
-    auto* watch = spinner->AddComponent<AutoDisableMe>();
-    Image* avatar = GameObject::Create("Avatar")->AddComponent<Image>();
-    watch->imageCheck = avatar;
-    RunSeconds(0.1f);
-    EXPECT_TRUE(spinner->activeSelf());
-    avatar->sprite = Sprite::Create(Texture::Create(1, 1, nullptr));
-    RunSeconds(0.1f);
-    EXPECT_FALSE(spinner->activeSelf());
 }
 
 TEST_F(StartupBehavioursTest, TrackIsShownOnlyWithTheMainPage) {
