@@ -8,13 +8,26 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/CanvasPainter.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/video/GameplayRecorder.h"
 
 namespace kv {
+namespace {
+
+// The saved store is written at most once a frame, at its end, however many values the frame saved.
+class FrameWrites final : public EngineSystem {
+public:
+    void BeginFrame() override { PreferenceStore::HoldFrameWrites(); }
+    void EndFrame() override { PreferenceStore::ReleaseFrameWrites(); }
+};
+
+}  // namespace
+
 struct GameSystems::Impl {
     Engine& engine;
+    FrameWrites writes;
     InputSystem input;
     PointerRouter pointers;
     PlatformPump pump;
@@ -31,6 +44,7 @@ struct GameSystems::Impl {
 
 GameSystems::GameSystems(Engine& engine, Window* window) : impl_(std::make_unique<Impl>(engine)) {
     Impl& s = *impl_;
+    engine.AddSystem(&s.writes);
     engine.AddSystem(&s.input);
     engine.AddSystem(&s.pointers);
     engine.AddSystem(&s.pump);
@@ -56,6 +70,8 @@ GameSystems::~GameSystems() {
     s.engine.RemoveSystem(&s.pump);
     s.engine.RemoveSystem(&s.pointers);
     s.engine.RemoveSystem(&s.input);
+    s.engine.RemoveSystem(&s.writes);
+    PreferenceStore::ReleaseFrameWrites();
 }
 
 void GameSystems::SetDrawing(bool on) {

@@ -99,10 +99,14 @@ bool PreferenceStore::NotSaved(const std::string& why) {
 }
 
 bool PreferenceStore::Flush() {
-    if (openBatches_ > 0) {
+    if (openBatches_ > 0 || (frameHeld_ && this == SharedSlot().get())) {
         flushHeld_ = true;
         return true;
     }
+    return Write();
+}
+
+bool PreferenceStore::Write() {
     if (folder_.empty()) return NotSaved("it has no data folder");
     if (!stopped_.empty()) return NotSaved(stopped_);
     nlohmann::json root = nlohmann::json::object();
@@ -128,7 +132,22 @@ PreferenceStore::Batch::~Batch() {
 }
 
 void PreferenceStore::OpenShared(const std::filesystem::path& folder) {
+    // A write the frame still holds belongs to the store being replaced.
+    if (PreferenceStore* old = SharedSlot().get(); old && old->flushHeld_ && old->openBatches_ == 0 && !old->folder_.empty()) {
+        old->flushHeld_ = false;
+        old->Write();
+    }
     SharedSlot() = std::make_unique<PreferenceStore>(folder);
+}
+
+void PreferenceStore::HoldFrameWrites() { frameHeld_ = true; }
+
+void PreferenceStore::ReleaseFrameWrites() {
+    frameHeld_ = false;
+    PreferenceStore& store = Shared();
+    if (!store.flushHeld_ || store.openBatches_ > 0) return;
+    store.flushHeld_ = false;
+    store.Write();
 }
 
 PreferenceStore& PreferenceStore::Shared() { return *SharedSlot(); }

@@ -69,12 +69,20 @@ public:
     static void OpenShared(const std::filesystem::path& folder);
     static PreferenceStore& Shared();
 
+    // A frame's writes of the shared store: while held, its flushes only note that a write is
+    // wanted, and the release writes once. The game holds them for each whole frame, so the many
+    // saves of a game over reach the disk as one replace at the end of that frame.
+    static void HoldFrameWrites();
+    static void ReleaseFrameWrites();
+
 private:
     using Value = std::variant<int, std::string>;
 
     void ReadFile();
     void SetAsideCorrupt(const std::string& reason);
     bool NotSaved(const std::string& why);
+    bool Write();
+    static inline bool frameHeld_ = false;
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;

@@ -251,3 +251,50 @@ TEST_F(PreferenceBatchTest, ABatchWithoutAFlushWritesNothing) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// A frame's saves reach the file once, at the frame's end; a store replaced mid-frame keeps what
+// the frame had saved into it.
+TEST(PreferenceStoreFrameWrites, AFramesSavesAreOneWriteAtItsEnd) {
+    test::TempFolder first, second;
+    PreferenceStore::OpenShared(first.path());
+    int writes = 0;
+    PreferenceStore::Shared().afterWrite = [&](const std::filesystem::path&) { ++writes; };
+
+    PreferenceStore::HoldFrameWrites();
+    for (int i = 0; i < 10; ++i) {
+        PreferenceStore::Shared().SetInt("SaveCoin", i);
+        EXPECT_TRUE(PreferenceStore::Shared().Flush());
+    }
+    {
+        PreferenceStore::Batch together;
+        PreferenceStore::Shared().SetInt("SaveKey", 3);
+        PreferenceStore::Shared().Flush();
+    }
+    EXPECT_EQ(writes, 0) << "nothing reaches the file during the frame";
+    PreferenceStore::ReleaseFrameWrites();
+    EXPECT_EQ(writes, 1);
+    PreferenceStore reread(first.path());
+    EXPECT_EQ(reread.GetInt("SaveCoin", -1), 9);
+    EXPECT_EQ(reread.GetInt("SaveKey", -1), 3);
+
+    // Outside a held frame every flush writes at once, as before.
+    PreferenceStore::Shared().SetInt("SaveCoin", 20);
+    PreferenceStore::Shared().Flush();
+    EXPECT_EQ(writes, 2);
+
+    // The loading screen reopens the data folder mid-frame: the old store's held save is written.
+    PreferenceStore::HoldFrameWrites();
+    PreferenceStore::Shared().SetInt("SaveCoin", 30);
+    PreferenceStore::Shared().Flush();
+    PreferenceStore::OpenShared(second.path());
+    PreferenceStore::ReleaseFrameWrites();
+    EXPECT_EQ(PreferenceStore(first.path()).GetInt("SaveCoin", -1), 30);
+    EXPECT_FALSE(std::filesystem::exists(second.path() / PreferenceStore::kFileName)) << "nothing saved there yet";
+    PreferenceStore::OpenShared({});
+}
+
+}  // namespace
+}  // namespace kv
