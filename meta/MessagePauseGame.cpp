@@ -50,7 +50,7 @@ void MessagePauseGame::ButtonCloseClick() {
 
 void MessagePauseGame::ButtonHomeClick() {
     Time::timeScale = 1.0f;
-    BookRunProgress();
+    Modules::BookRunProgress();
     gameObject()->SetActive(false);
     Modules::autoTapPlay = false;
     if (Modules::totalMysteryBox >= 1) {
@@ -60,16 +60,6 @@ void MessagePauseGame::ButtonHomeClick() {
     if (PageMainGame* page = MainPage::Find()) page->ResetGame();
 }
 
-void MessagePauseGame::BookRunProgress() {
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::SaveCoin();
-    Modules::SaveRunPickups();
-}
 
 // Boxes picked up in the run are the player's: they are opened before the menu comes back, and
 // the box page then goes on to the score page.

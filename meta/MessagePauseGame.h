@@ -28,7 +28,6 @@ public:
     const MethodTable* Methods() const override;
 
 private:
-    static void BookRunProgress();
     static void OpenMysteryBoxes();
     int openedFrame_ = -1;
 };

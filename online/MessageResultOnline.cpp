@@ -13,13 +13,8 @@ namespace kv {
 void MessageResultOnline::ShowMessageBox() { DialogText::Set(textButOkay, AllLanguages::playBonusButton); }
 
 void MessageResultOnline::ButtonOkayClick() {
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::SaveCoin();
+    // The race's coins, best score and the keys and boards picked up, as any run that ends.
+    Modules::BookRunProgress();
     gameObject()->SetActive(false);
     Modules::autoTapPlay = false;
     DialogTriggers::ButtonSound();

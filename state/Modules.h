@@ -133,6 +133,9 @@ public:
 
     // --- Run bookkeeping and rewards (ModulesRun.cpp) ---------------------------------------
     static void ResetGame();
+    // A run left before its game over (pause, an online result): coins, best score, resume point and
+    // the pickups are saved.
+    static void BookRunProgress();
     static void HandleGameOver();
     static bool HandleReborn();
     static void RebornGame();

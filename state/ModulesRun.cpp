@@ -183,6 +183,17 @@ void Modules::SaveRunPickups() {
     SaveScoreBooster();
 }
 
+void Modules::BookRunProgress() {
+    UpdateIndexRunTerrain();
+    if (scorePlayer > totalScore) {
+        totalScore = scorePlayer;
+        SaveScore();
+    }
+    totalCoin += coinPlayer;
+    SaveCoin();
+    SaveRunPickups();
+}
+
 void Modules::HandleGameOver() {
     UpdateIndexRunTerrain();
     showScorePlay = true;

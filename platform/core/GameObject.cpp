@@ -75,8 +75,7 @@ void GameObject::SendMessage(const std::string& method, const std::any& arg) {
     if (activeInHierarchy_ && !TrySendMessage(method, arg)) LogNoReceiver(method);
 }
 
-bool GameObject::CallOnComponents(const std::string& method, const std::any& arg) {
-    if (destroyPending_) return false;
+bool GameObject::Dispatch(const std::string& method, const std::any& arg) {
     bool received = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -86,22 +85,19 @@ bool GameObject::CallOnComponents(const std::string& method, const std::any& arg
         received = true;
         if (!(*call)(*c, arg)) Debug::Log("SendMessage " + method + " got an argument of the wrong type");
     }
-    if (!received) LogNoReceiver(method);
     return received;
+}
+
+bool GameObject::CallOnComponents(const std::string& method, const std::any& arg) {
+    if (destroyPending_) return false;
+    if (Dispatch(method, arg)) return true;
+    LogNoReceiver(method);
+    return false;
 }
 
 bool GameObject::TrySendMessage(const std::string& method, const std::any& arg) {
     if (!activeInHierarchy_ || destroyPending_) return false;
-    bool received = false;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        const MethodTable* table = c->Methods();
-        const MethodTable::Call* call = table ? table->Find(method) : nullptr;
-        if (!call) continue;
-        received = true;
-        if (!(*call)(*c, arg)) Debug::Log("SendMessage " + method + " got an argument of the wrong type");
-    }
-    return received;
+    return Dispatch(method, arg);
 }
 
 // --- cloning ----------------------------------------------------------------------------------

@@ -88,6 +88,8 @@ public:
     ~GameObject() override;
 
 private:
+    // Calls `method` on every component that registers it; false when none does.
+    bool Dispatch(const std::string& method, const std::any& arg);
     friend class Engine;
     friend class Transform;
     friend class Component;
