@@ -17,6 +17,7 @@
 #include "services/common/Database.h"
 #include "services/common/HttpService.h"
 #include "services/common/ServiceLog.h"
+#include "services/common/ServiceMetrics.h"
 #include "services/common/TextRules.h"
 #include "services/scores/ScoreRoutes.h"
 #include "services/scores/ScoreService.h"
@@ -63,6 +64,17 @@ bool ParseCurrencies(const std::map<std::string, std::string>& given, BackendSet
     return true;
 }
 
+// A trivial query through the same connection the requests use.
+bool StorageReachable(Database& db) {
+    try {
+        return !db.Query("SELECT 1").empty();
+    } catch (const DatabaseError& e) {
+        ServiceMetrics::Instance().StorageError();
+        ServiceLog::Line(std::string("health: storage unreachable: ") + e.what());
+        return false;
+    }
+}
+
 // Stops on SIGTERM or SIGINT: the signals are blocked in every thread and awaited here.
 int ServeUntilSignal(HttpService& http, const sigset_t& signals) {
     // Should serving end by itself, the signal wakes the wait below as a stop request would.
@@ -76,6 +88,7 @@ int ServeUntilSignal(HttpService& http, const sigset_t& signals) {
     http.Stop();
     server.join();
     ServiceLog::Line("karvolin-services stopped");
+    ServiceLog::Flush();
     return 0;
 }
 
@@ -99,6 +112,16 @@ int main(int argc, char** argv) {
     app.add_option("--database", database, "SQLite file, or a postgresql:// address")->capture_default_str();
     app.add_option("--threads", http.threads, "HTTP worker threads (each keep-alive client holds one)")
         ->capture_default_str()->check(CLI::Range(2, 4096));
+    app.add_option("--max-connections", http.maxConnections, "client connections open at once (more are answered 503)")
+        ->capture_default_str()->check(CLI::Range(4, 100000));
+    app.add_option("--max-connections-per-address", http.maxConnectionsPerAddress,
+                   "client connections one address may hold open")->capture_default_str()->check(CLI::Range(1, 100000));
+    app.add_option("--request-timeout", http.requestTimeoutSeconds, "seconds a whole request may take to arrive")
+        ->capture_default_str()->check(CLI::Range(1, 3600));
+    app.add_option("--keep-alive-timeout", http.keepAliveTimeoutSeconds, "seconds an idle connection is kept open")
+        ->capture_default_str()->check(CLI::Range(1, 3600));
+    app.add_option("--trusted-proxy", http.trustedProxies,
+                   "address of a proxy whose X-Forwarded-For names the client (repeatable)");
     app.add_option("--daily-records", scores.dailyRecordsFile,
                    "missions and challenges data file seeded into storage at start (empty: keep the stored ones)")
         ->capture_default_str();
@@ -166,10 +189,12 @@ int main(int argc, char** argv) {
         ScoreService scoreService(*db, clock, scores);
         BackendApi api(*db, clock, backend);
         HttpService service(http);
+        service.SetHealthCheck([&db] { return StorageReachable(*db); });
         ScoreRoutes::Register(service.Server(), scoreService);
         BackendRoutes::Register(service.Server(), api);
         std::string error;
         if (!service.Bind(&error)) {
+            ServiceLog::Flush();
             std::fprintf(stderr, "karvolin-services: %s\n", error.c_str());
             return 1;
         }
@@ -177,6 +202,7 @@ int main(int argc, char** argv) {
                          " with " + db->Kind() + " storage");
         return ServeUntilSignal(service, signals);
     } catch (const std::exception& e) {
+        ServiceLog::Flush();
         std::fprintf(stderr, "karvolin-services: %s\n", e.what());
         return 1;
     }
