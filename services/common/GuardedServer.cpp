@@ -2,12 +2,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <strings.h>
-
+#include <chrono>
 #include <fstream>
 
 namespace kv::services {
@@ -45,11 +46,34 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+void AnswerUriTooLong(int sock) {
+    static const char kAnswer[] =
+        "HTTP/1.1 414 URI Too Long\r\nContent-Type: text/plain\r\nContent-Length: 12\r\n"
+        "Connection: close\r\n\r\nbad request\n";
+    [[maybe_unused]] ssize_t sent = ::send(sock, kAnswer, sizeof kAnswer - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
 void Answer503(int sock) {
     static const char kAnswer[] =
         "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 22\r\n"
         "Retry-After: 1\r\nConnection: close\r\n\r\ntoo many connections\r\n";
     [[maybe_unused]] ssize_t sent = ::send(sock, kAnswer, sizeof kAnswer - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+// Closing with unread bytes resets the connection, and a reset can destroy the refusal before the
+// client reads it; so the client's surplus is read and dropped for a moment first.
+void LingerBeforeClose(int sock) {
+    ::shutdown(sock, SHUT_WR);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    size_t drained = 0;
+    char sink[4096];
+    while (drained < 1024 * 1024 && std::chrono::steady_clock::now() < until) {
+        pollfd entry{sock, POLLIN, 0};
+        if (::poll(&entry, 1, 50) <= 0) continue;
+        ssize_t got = ::recv(sock, sink, sizeof sink, MSG_DONTWAIT);
+        if (got <= 0) break;
+        drained += static_cast<size_t>(got);
+    }
 }
 
 }  // namespace
@@ -136,6 +160,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         return false;
     }
     bool ok = false;
+    bool refused = false;
     {
         ConnectionStream stream(sock, limits_, stopAtMs_, peer, peerPort);
         int served = 0;
@@ -156,9 +181,16 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
             ++served;
             StreamRefusal refusal = stream.Refusal();
             if (refusal == StreamRefusal::TimedOut) Refused("timeout", peer);
+            // The parser gives up on an endless request line without an answer: this is it.
+            if (refusal == StreamRefusal::RequestLineTooLong) {
+                AnswerUriTooLong(sock);
+                Refused("request-line", peer);
+            }
+            refused = refusal != StreamRefusal::None;
             if (!ok || closedByClient || closeAfter || refusal != StreamRefusal::None) break;
         }
     }
+    if (refused) LingerBeforeClose(sock);
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     Release(peer);
