@@ -129,6 +129,12 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--post-window", postWindowSeconds, "post window in seconds")
         ->capture_default_str()->check(CLI::Range(1, 86400));
+    app.add_option("--new-records-per-address", scores.newRecordsPerAddress,
+                   "new score records one client address may create per hour")
+        ->capture_default_str()->check(CLI::Range(1, 1000000));
+    app.add_option("--new-accounts-per-address", backend.newAccountsPerAddress,
+                   "new accounts one client address may create per hour")
+        ->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--key-file", keyFile, "file of the key hashing custom identifiers (created when missing)")
         ->capture_default_str();
     app.add_option("--session-ttl", sessionSeconds, "seconds a session token lives")
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
     app.add_option("--statistic", statistics, "NAME=best|last|sum, how updates of a statistic combine");
     app.add_option("--currency", currencies, "CODE=AMOUNT, a virtual currency refilled to AMOUNT each UTC day");
     app.add_option("--login-failures-account", backend.loginFailuresPerAccount,
-                   "failed logins of one account per login window")->capture_default_str()->check(CLI::Range(1, 10000));
+                   "failed logins of one account from one address per login window (past it, that address is refused for the account and every login of the account waits)")->capture_default_str()->check(CLI::Range(1, 10000));
     app.add_option("--login-failures-address", backend.loginFailuresPerAddress,
                    "failed logins from one address per login window")->capture_default_str()->check(CLI::Range(1, 100000));
     app.add_option("--login-window", loginWindowSeconds, "login window in seconds")

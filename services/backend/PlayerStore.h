@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
 
     void UpdateStatistic(const std::string& playerId, const std::string& name, int64_t value, Aggregation aggregation,
                          int64_t nowMs);
+    // The names of the statistics the player has.
+    std::set<std::string> StatisticNames(const std::string& playerId);
     std::vector<LeaderboardEntry> Leaderboard(const std::string& name, int64_t start, int64_t count);
 
     // The balance after the daily refill: refillAmount once per server day, never accumulated.

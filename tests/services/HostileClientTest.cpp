@@ -182,12 +182,20 @@ TEST_F(HostileClientTest, ConnectionsPastTheCapsAreAnswered503AndOthersStillServ
             if (!servedAgain) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_TRUE(servedAgain) << c.name;
-        httplib::Client client("127.0.0.1", Port());
-        auto metrics = client.Get("/metrics");
-        ASSERT_TRUE(metrics) << c.name;
-        EXPECT_NE(metrics->body.find(std::string("karvolin_http_refusals_total{reason=\"") + c.reason + "\"} 1"),
-                  std::string::npos)
-            << metrics->body;
+        // Closed connections are released a moment later, so a retry may meet the cap once more.
+        std::string metrics;
+        for (int attempt = 0; attempt < 50 && metrics.empty(); ++attempt) {
+            httplib::Client client("127.0.0.1", Port());
+            auto result = client.Get("/metrics");
+            if (result && result->status == 200) metrics = result->body;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(metrics, match,
+                                      std::regex(std::string("karvolin_http_refusals_total\\{reason=\"") + c.reason +
+                                                 "\"\\} (\\d+)")))
+            << c.name << "\n" << metrics;
+        EXPECT_GE(std::stoi(match[1]), 1) << c.name;
         server_.reset();
     }
 }
