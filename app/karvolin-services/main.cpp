@@ -1,10 +1,12 @@
 // karvolin-services: the score service and the game back-end API over HTTP.
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "services/common/Clock.h"
 #include "services/common/Database.h"
 #include "services/common/HttpService.h"
+#include "services/common/InstanceLock.h"
 #include "services/common/ServiceLog.h"
 #include "services/common/ServiceMetrics.h"
 #include "services/common/TextRules.h"
@@ -135,8 +138,9 @@ int main(int argc, char** argv) {
     app.add_option("--new-accounts-per-address", backend.newAccountsPerAddress,
                    "new accounts one client address may create per hour")
         ->capture_default_str()->check(CLI::Range(1, 1000000));
-    app.add_option("--key-file", keyFile, "file of the key hashing custom identifiers (created when missing)")
-        ->capture_default_str();
+    auto* keyOption = app.add_option("--key-file", keyFile,
+                                     "file of the key hashing custom identifiers (created when missing; default: "
+                                     "beside a SQLite database)")->capture_default_str();
     app.add_option("--session-ttl", sessionSeconds, "seconds a session token lives")
         ->capture_default_str()->check(CLI::Range(60, 90 * 86400));
     app.add_option("--reset-ttl", resetSeconds, "seconds a password-reset link lives")
@@ -157,8 +161,9 @@ int main(int argc, char** argv) {
                    "smtp:// or smtps:// server for recovery mail (password in KARVOLIN_SMTP_PASSWORD)");
     app.add_option("--smtp-user", backend.mail.smtpUser, "SMTP user name");
     app.add_option("--mail-from", backend.mail.from, "sender address of recovery mail")->capture_default_str();
-    app.add_option("--outbox", backend.mail.outboxDir, "folder recovery mail is written to without --smtp-url")
-        ->capture_default_str();
+    auto* outboxOption = app.add_option("--outbox", backend.mail.outboxDir,
+                                        "folder recovery mail is written to without --smtp-url (default: beside a "
+                                        "SQLite database)")->capture_default_str();
     app.add_option("--reset-link-base", backend.resetLinkBase, "address the reset token is appended to in the mail")
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
@@ -174,6 +179,24 @@ int main(int argc, char** argv) {
     if (!currencies.empty() && !ParseCurrencies(currencies, &backend)) {
         std::fprintf(stderr, "karvolin-services: --currency takes CODE=AMOUNT with AMOUNT from 0 to 1000000000\n");
         return 2;
+    }
+    const bool sqlite = !database.starts_with("postgresql://") && !database.starts_with("postgres://");
+    if (sqlite) {
+        // The service's own files live together, wherever it was started from.
+        std::filesystem::path folder = std::filesystem::path(database).parent_path();
+        if (keyOption->count() == 0) keyFile = (folder / keyFile).string();
+        if (outboxOption->count() == 0) backend.mail.outboxDir = (folder / backend.mail.outboxDir).string();
+    }
+    // Everything the service creates (database, journal, key, outbox, mails) is its own alone.
+    umask(077);
+    std::unique_ptr<InstanceLock> lock;
+    if (sqlite) {
+        std::string error;
+        lock = InstanceLock::Acquire(database, &error);
+        if (!lock) {
+            std::fprintf(stderr, "karvolin-services: %s\n", error.c_str());
+            return 1;
+        }
     }
     if (const char* password = std::getenv("KARVOLIN_SMTP_PASSWORD")) backend.mail.smtpPassword = password;
     scores.postWindowMs = postWindowSeconds * 1000;

@@ -99,7 +99,9 @@ Writer& TheWriter() {
 
 void Line(std::string_view text) {
     std::string line = UtcStamp();
-    line.append(text);
+    // One event, one line: storage messages carry line breaks of their own.
+    for (char c : text) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    while (line.size() > 25 && line.back() == ' ') line.pop_back();
     line.push_back('\n');
     TheWriter().Push(std::move(line));
 }
