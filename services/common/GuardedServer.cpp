@@ -175,8 +175,13 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
                     request.remote_addr = client;
                     request.set_header("REMOTE_ADDR", client);
                 }
-                if (strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0)
+                if (strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0) {
                     if (ConnectionStream* current = ConnectionStream::Current()) current->ExpectChunkedBody();
+                } else if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) {
+                    // A request with neither has no body; the parser would otherwise read to the
+                    // connection's end, and a keep-alive client would wait out the deadline.
+                    request.set_header("Content-Length", "0");
+                }
             });
             ++served;
             StreamRefusal refusal = stream.Refusal();

@@ -81,6 +81,9 @@ TEST_F(HostileClientTest, OversizedRequestsAreRefusedWithTheirStatusAndTheServic
          413},
         {"a small chunked body", post + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 200},
         {"a small body with a length", post + "Content-Length: 2\r\n\r\n{}", 200},
+        {"a post without a body", post + "\r\n", 200},
+        {"a 9 KB score form", "POST /GetScoreKV.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: 9000\r\n\r\ntable=useKarvolin&limit=5&x=" + std::string(9000 - 27, 'a'), 413},
     };
     for (const Case& c : cases) {
         RawClient client(Port());
@@ -88,7 +91,8 @@ TEST_F(HostileClientTest, OversizedRequestsAreRefusedWithTheirStatusAndTheServic
         client.Send(c.request);
         std::string answer = client.Read(5000);
         EXPECT_EQ(RawClient::Status(answer), c.status) << c.name << ": " << answer.substr(0, 200);
-        if (c.status != 200) {
+        // The whole 9 KB form was read, so that connection may stay; every other refusal closes it.
+        if (c.status != 200 && c.request.find("/GetScoreKV.php") == std::string::npos) {
             EXPECT_TRUE(client.ClosedByPeer(3000)) << c.name << " left the connection open";
         }
     }
