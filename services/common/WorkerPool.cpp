@@ -4,7 +4,8 @@
 
 namespace kv::services {
 
-WorkerPool::WorkerPool(size_t initialThreads, size_t maxThreads) : maxThreads_(std::max<size_t>(1, maxThreads)) {
+WorkerPool::WorkerPool(size_t initialThreads, size_t maxThreads, std::chrono::milliseconds idleExit)
+    : initialThreads_(initialThreads), maxThreads_(std::max<size_t>(1, maxThreads)), idleExit_(idleExit) {
     std::lock_guard lock(mutex_);
     for (size_t i = 0; i < std::min(initialThreads, maxThreads_); ++i) StartWorker();
 }
@@ -42,9 +43,24 @@ void WorkerPool::Work() {
         {
             std::unique_lock lock(mutex_);
             ++idle_;
-            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            bool woken = wake_.wait_for(lock, idleExit_, [this] { return stopping_ || !tasks_.empty(); });
             --idle_;
-            if (tasks_.empty()) return;
+            if (!woken && !stopping_ && threads_.size() > initialThreads_) {
+                // Surplus after a burst: this worker leaves; nothing of the pool is touched after
+                // the unlock, so the pool may be destroyed while the thread finishes.
+                auto self = std::find_if(threads_.begin(), threads_.end(),
+                                         [](const std::thread& t) { return t.get_id() == std::this_thread::get_id(); });
+                if (self != threads_.end()) {
+                    self->detach();
+                    threads_.erase(self);
+                    lock.unlock();
+                    return;
+                }
+            }
+            if (tasks_.empty()) {
+                if (stopping_) return;
+                continue;
+            }
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }

@@ -1,9 +1,11 @@
 // The HTTP front's workers: every open connection holds one, so the pool starts small and grows
-// on demand up to a ceiling instead of making new connections queue behind idle ones.
+// on demand up to a ceiling instead of making new connections queue behind idle ones. Workers
+// beyond the initial ones end after idleExit without work, so a flood leaves no threads behind.
 #pragma once
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,7 +17,8 @@ namespace kv::services {
 
 class WorkerPool : public httplib::TaskQueue {
 public:
-    WorkerPool(size_t initialThreads, size_t maxThreads);
+    WorkerPool(size_t initialThreads, size_t maxThreads,
+               std::chrono::milliseconds idleExit = std::chrono::seconds(30));
     ~WorkerPool() override;
 
     void enqueue(std::function<void()> task) override;
@@ -28,7 +31,8 @@ private:
     void Work();
     void StartWorker();  // with mutex_ held
 
-    const size_t maxThreads_;
+    const size_t initialThreads_, maxThreads_;
+    const std::chrono::milliseconds idleExit_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
