@@ -85,6 +85,7 @@ bool ConnectionStream::AwaitRequest(int64_t idleMs) {
 
 void ConnectionStream::BeginRequest() {
     refusal_ = StreamRefusal::None;
+    refusalAnswered_ = false;
     requestStart_ = std::chrono::steady_clock::now();
     requestDeadlineMs_ = NowMs() + limits_.requestDeadlineMs;
     phase_ = Phase::RequestLine;

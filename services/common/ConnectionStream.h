@@ -45,6 +45,9 @@ public:
     void ExpectChunkedBody();
 
     StreamRefusal Refusal() const { return refusal_; }
+    // The refusal was answered (and counted) by the error handler.
+    void MarkRefusalAnswered() { refusalAnswered_ = true; }
+    bool RefusalAnswered() const { return refusalAnswered_; }
     SteadyTime RequestStart() const { return requestStart_; }
     const std::string& RemoteAddress() const { return remoteAddress_; }
 
@@ -85,6 +88,7 @@ private:
     size_t bufferBegin_ = 0, bufferEnd_ = 0;
 
     StreamRefusal refusal_ = StreamRefusal::None;
+    bool refusalAnswered_ = false;
     SteadyTime requestStart_{};
     int64_t requestDeadlineMs_ = 0;
     Phase phase_ = Phase::RequestLine;

@@ -185,7 +185,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
             });
             ++served;
             StreamRefusal refusal = stream.Refusal();
-            if (refusal == StreamRefusal::TimedOut) Refused("timeout", peer);
+            if (refusal == StreamRefusal::TimedOut && !stream.RefusalAnswered()) Refused("timeout", peer);
             // The parser gives up on an endless request line without an answer: this is it.
             if (refusal == StreamRefusal::RequestLineTooLong) {
                 AnswerUriTooLong(sock);

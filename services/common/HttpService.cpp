@@ -83,6 +83,7 @@ HttpService::HttpService(HttpOptions options) : options_(std::move(options)) {
     StreamLimits limits;
     limits.requestDeadlineMs = options_.requestTimeoutSeconds * 1000LL;
     limits.readTimeoutMs = std::min<int64_t>(5'000, limits.requestDeadlineMs);
+    limits.writeTimeoutMs = 10'000;
     limits.maxBodyBytes = options_.maxBodyBytes;
     limits.maxHeaderBytes = options_.maxHeaderBytes;
     limits.maxHeaderCount = options_.maxHeaderCount;
@@ -101,7 +102,6 @@ void HttpService::InstallCommonHandlers() {
     size_t ceiling = std::max(initial, static_cast<size_t>(options_.maxConnections) + 32);
     server.new_task_queue = [initial, ceiling] { return new WorkerPool(initial, ceiling); };
     server.set_tcp_nodelay(true);
-    server.set_write_timeout(10);
     ServiceMetrics::Instance().SetOpenConnections([&server] { return server.OpenConnections(); });
     ServiceMetrics::Instance().SetDroppedLogLines([] { return ServiceLog::DroppedLines(); });
     server.OnRefusal([](const std::string& reason, const std::string& address) {
@@ -142,7 +142,8 @@ void HttpService::InstallCommonHandlers() {
         if (const RefusalAnswer* refusal = stream ? AnswerFor(stream->Refusal()) : nullptr) {
             response.status = refusal->status;
             response.body.clear();
-            server.Refused(refusal->reason, stream->RemoteAddress());
+            if (!stream->RefusalAnswered()) server.Refused(refusal->reason, stream->RemoteAddress());
+            stream->MarkRefusalAnswered();
         }
         if (!response.body.empty()) return;
         // The JSON API answers its own error shape; the score paths keep their plain text.
@@ -158,7 +159,7 @@ void HttpService::InstallCommonHandlers() {
         bool healthy = true;
         try {
             healthy = !healthy_ || healthy_();
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             healthy = false;
         }
         if (healthy) {

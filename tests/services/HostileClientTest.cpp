@@ -149,6 +149,10 @@ TEST_F(HostileClientTest, SlowAndIdleClientsNeitherStarveAFreshClientNorHoldUpTh
     int cut = 0;
     for (auto& client : slow) cut += client->ClosedByPeer(100) ? 1 : 0;
     EXPECT_EQ(cut, 64);
+    httplib::Client metrics("127.0.0.1", Port());
+    auto text = metrics.Get("/metrics");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->body.find("karvolin_http_refusals_total{reason=\"timeout\"} 64\n"), std::string::npos) << text->body;
 
     // A stop with 64 new slow clients mid-request and the idle ones still connected ends in time.
     std::vector<std::unique_ptr<RawClient>> more;
