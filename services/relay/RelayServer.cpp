@@ -56,7 +56,12 @@ struct Peer {
     double roomTokens = 0;
     SteadyClock::time_point tokensAt{};
     int refusedRoomOps = 0;
+    // Counting ENet's queues walks lists, so the backlog is counted again every kBacklogCheckEvery sends.
+    uint32_t sendsSinceCheck = 0;
+    size_t backlog = 0;
 };
+
+constexpr uint32_t kBacklogCheckEvery = 64;
 
 std::string IpText(const ENetAddress& address) {
     char ip[64] = "?";
@@ -113,7 +118,12 @@ struct RelayServer::Impl {
             auto it = peers.find(id);
             if (it == peers.end() || it->second.expelled) continue;
             // A peer that does not read its messages must not make the relay hold them without end.
-            if (Backlog(it->second.enet) >= options.maxQueuedPerPeer) {
+            Peer& receiver = it->second;
+            if (++receiver.sendsSinceCheck >= kBacklogCheckEvery) {
+                receiver.sendsSinceCheck = 0;
+                receiver.backlog = Backlog(receiver.enet);
+            }
+            if (receiver.backlog >= options.maxQueuedPerPeer) {
                 if (channel == kStreamChannel) ++dropped;
                 else tooSlow.push_back(id);
                 continue;

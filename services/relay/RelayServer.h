@@ -20,7 +20,7 @@ struct RelayOptions {
     double roomOpsPerSecond = 4;       // create, join, leave and open/close requests of one peer...
     double roomOpsBurst = 16;          // ...with this many at once
     uint32_t lobbyUpdateMs = 250;      // the lobby's room list is sent at most this often
-    size_t maxQueuedPerPeer = 512;     // messages waiting for one peer; past it it is dropped as too slow
+    size_t maxQueuedPerPeer = 4096;    // messages waiting for one peer; past it it is dropped as too slow
     std::function<void(std::string_view)> log;  // one line per event; standard error when empty
 };
 
