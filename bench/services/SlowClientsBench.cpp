@@ -1,4 +1,4 @@
-// Latency of a fresh client's /healthz while many connections are held open against the service:
+// Latency of a fresh client's /healthz and world list while many connections are held open against the service:
 // half trickle an endless request head one byte a second, half are keep-alive clients that ask
 // again every 3 s.
 //   services_slow_clients_bench PORT [HELD=1000] [SAMPLES=300]
@@ -101,24 +101,39 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 10 && holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
-    std::vector<double> latencies;
-    int failed = 0;
+    // Fresh clients alternate between /healthz and the world list, each measured on its own.
+    const std::string form = "table=useKarvolin&limit=30";
+    const std::string list = "POST /GetScoreKV.php HTTP/1.1\r\nHost: bench\r\nContent-Type: "
+                             "application/x-www-form-urlencoded\r\nContent-Length: " +
+                             std::to_string(form.size()) + "\r\n\r\n" + form;
+    struct Kind {
+        const char* name;
+        const std::string* request;
+        std::vector<double> latencies;
+        int failed = 0;
+    };
+    Kind kinds[] = {{"/healthz", &health, {}, 0}, {"world list", &list, {}, 0}};
     for (int i = 0; i < samples; ++i) {
+        Kind& kind = kinds[i % 2];
         auto start = Clock::now();
         int fd = Connect(port);
-        bool ok = fd >= 0 && Ask(fd, health, 5000);
+        bool ok = fd >= 0 && Ask(fd, *kind.request, 5000);
         if (fd >= 0) ::close(fd);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (ok) latencies.push_back(ms);
-        else ++failed;
+        if (ok) kind.latencies.push_back(ms);
+        else ++kind.failed;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::sort(latencies.begin(), latencies.end());
-    auto at = [&](double q) {
-        return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * latencies.size()))];
-    };
-    std::printf("fresh /healthz: %zu answered, %d failed; p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", latencies.size(),
-                failed, at(0.5), at(0.99), latencies.empty() ? 0.0 : latencies.back());
+    for (Kind& kind : kinds) {
+        auto& latencies = kind.latencies;
+        std::sort(latencies.begin(), latencies.end());
+        auto at = [&](double q) {
+            return latencies.empty() ? 0.0
+                                     : latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * latencies.size()))];
+        };
+        std::printf("fresh %s: %zu answered, %d failed; p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", kind.name,
+                    latencies.size(), kind.failed, at(0.5), at(0.99), latencies.empty() ? 0.0 : latencies.back());
+    }
     // The connections stay a while, so the service can be stopped with them still open.
     std::printf("holding the connections for 10 s\n");
     std::fflush(stdout);

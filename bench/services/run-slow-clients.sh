@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A fresh client's /healthz latency while HELD connections (half trickling a request head, half
+# A fresh client's /healthz and world-list latency (100,000 records) while HELD connections (half trickling a request head, half
 # idle keep-alive) are open against karvolin-services on a free loopback port; then SIGTERM, timed.
 #   bench/services/run-slow-clients.sh [BUILD_DIR] [HELD] [SAMPLES] [SERVICE_BINARY]
 set -euo pipefail
@@ -20,6 +20,7 @@ extra=()
 if "$binary" --help | grep -q -- --max-connections-per-address; then
   extra=(--max-connections 4096 --max-connections-per-address 100000 --request-timeout 600 --keep-alive-timeout 600)
 fi
+"$build/bench/services/services_seed_scores" "$work/bench.db" 100000 >/dev/null
 "$binary" --listen 127.0.0.1:0 --database "$work/bench.db" --key-file "$work/key" --outbox "$work/outbox" \
   --daily-records "" "${extra[@]}" 2>"$work/service.log" &
 server_pid=$!
