@@ -78,7 +78,11 @@ bool ConnectionStream::AwaitRequest(int64_t idleMs) {
         if (now >= deadline) return false;
         pollfd entry{socket_, POLLIN, 0};
         int ready = ::poll(&entry, 1, static_cast<int>(std::min(deadline - now, kSliceMs)));
-        if (ready > 0) return Fill();
+        if (ready > 0) {
+            // The request's own clock starts with its first byte.
+            requestDeadlineMs_ = NowMs() + limits_.requestDeadlineMs;
+            return Fill();
+        }
         if (ready < 0 && errno != EINTR) return false;
     }
 }
