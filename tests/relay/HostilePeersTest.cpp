@@ -71,9 +71,10 @@ TEST(HostilePeers, SilentPeersAreDroppedAndNeverLockOutAPair) {
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.server.Status().find("peers 4,") != std::string::npos; }, 4000))
         << rig.server.Status().substr(0, 200);
     EXPECT_TRUE(rig.LogHas("no hello within 1500 ms"));
-    int dropped = 0;
-    for (auto& raw : rig.raws) dropped += raw->connected ? 0 : 1;
-    EXPECT_LT(dropped, 320) << "some silent peers should have got a slot before being dropped";
+    // The silent ones did get slots (the attack was real) and lost them.
+    int gotIn = 0;
+    for (auto& raw : rig.raws) gotIn += raw->connected ? 1 : 0;
+    EXPECT_GE(gotIn, 64);
 }
 
 TEST(HostilePeers, ConnectionsPerAddressAreCapped) {
