@@ -53,7 +53,18 @@ int main(int argc, char** argv) {
     app.add_option("--game-version", options.gameVersion, "the only game version admitted")->capture_default_str();
     app.add_option("--timeout-ms", options.peerTimeoutMs, "drop a peer silent this long")
         ->capture_default_str()->check(CLI::Range(100u, 600000u));
-    app.add_option("--max-peers", options.maxPeers, "connections at most")->capture_default_str()->check(CLI::Range(1, 4095));
+    app.add_option("--max-peers", options.maxPeers, "greeted peers at most")->capture_default_str()->check(CLI::Range(1, 4000));
+    app.add_option("--hello-deadline-ms", options.helloDeadlineMs, "drop a peer that has not said hello by then")
+        ->capture_default_str()->check(CLI::Range(100u, 60000u));
+    app.add_option("--max-pending-peers", options.maxPendingPeers,
+                   "peers connected but not greeted; past it the longest silent one is dropped")
+        ->capture_default_str()->check(CLI::Range(1, 1000));
+    app.add_option("--max-peers-per-address", options.maxPeersPerAddress, "connections from one IP address")
+        ->capture_default_str()->check(CLI::Range(1, 4095));
+    app.add_option("--room-ops-per-second", options.roomOpsPerSecond, "room requests one peer may make per second")
+        ->capture_default_str()->check(CLI::Range(0.1, 10000.0));
+    app.add_option("--lobby-update-ms", options.lobbyUpdateMs, "the lobby's room list is sent at most this often")
+        ->capture_default_str()->check(CLI::Range(0u, 10000u));
     CLI11_PARSE(app, argc, argv);
 
     kv::relay::Endpoint endpoint;

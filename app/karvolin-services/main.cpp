@@ -1,10 +1,12 @@
 // karvolin-services: the score service and the game back-end API over HTTP.
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +21,9 @@
 #include "services/common/Clock.h"
 #include "services/common/Database.h"
 #include "services/common/HttpService.h"
+#include "services/common/InstanceLock.h"
 #include "services/common/ServiceLog.h"
+#include "services/common/ServiceMetrics.h"
 #include "services/common/TextRules.h"
 #include "services/scores/ScoreRoutes.h"
 #include "services/scores/ScoreService.h"
@@ -86,6 +90,17 @@ bool ParseCurrencies(const std::vector<std::string>& words, BackendSettings* set
     return true;
 }
 
+// A trivial query through the same connection the requests use.
+bool StorageReachable(Database& db) {
+    try {
+        return !db.Query("SELECT 1").empty();
+    } catch (const DatabaseError& e) {
+        ServiceMetrics::Instance().StorageError();
+        ServiceLog::Line(std::string("health: storage unreachable: ") + e.what());
+        return false;
+    }
+}
+
 // Stops on SIGTERM or SIGINT: the signals are blocked in every thread and awaited here.
 int ServeUntilSignal(HttpService& http, const sigset_t& signals) {
     // Should serving end by itself, the signal wakes the wait below as a stop request would.
@@ -99,6 +114,7 @@ int ServeUntilSignal(HttpService& http, const sigset_t& signals) {
     http.Stop();
     server.join();
     ServiceLog::Line("karvolin-services stopped");
+    ServiceLog::Flush();
     return 0;
 }
 
@@ -124,6 +140,16 @@ int main(int argc, char** argv) {
     app.add_option("--database", database, "SQLite file, or a postgresql:// address")->capture_default_str();
     app.add_option("--threads", http.threads, "HTTP worker threads (each keep-alive client holds one)")
         ->capture_default_str()->check(CLI::Range(2, 4096));
+    app.add_option("--max-connections", http.maxConnections, "client connections open at once (more are answered 503)")
+        ->capture_default_str()->check(CLI::Range(4, 100000));
+    app.add_option("--max-connections-per-address", http.maxConnectionsPerAddress,
+                   "client connections one address may hold open")->capture_default_str()->check(CLI::Range(1, 100000));
+    app.add_option("--request-timeout", http.requestTimeoutSeconds, "seconds a whole request may take to arrive")
+        ->capture_default_str()->check(CLI::Range(1, 3600));
+    app.add_option("--keep-alive-timeout", http.keepAliveTimeoutSeconds, "seconds an idle connection is kept open")
+        ->capture_default_str()->check(CLI::Range(1, 3600));
+    app.add_option("--trusted-proxy", http.trustedProxies,
+                   "address of a proxy whose X-Forwarded-For names the client (repeatable)");
     app.add_option("--daily-records", scores.dailyRecordsFile,
                    "missions and challenges data file seeded into storage at start (empty: keep the stored ones)")
         ->capture_default_str();
@@ -131,8 +157,15 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--post-window", postWindowSeconds, "post window in seconds")
         ->capture_default_str()->check(CLI::Range(1, 86400));
-    app.add_option("--key-file", keyFile, "file of the key hashing custom identifiers (created when missing)")
-        ->capture_default_str();
+    app.add_option("--new-records-per-address", scores.newRecordsPerAddress,
+                   "new score records one client address may create per hour")
+        ->capture_default_str()->check(CLI::Range(1, 1000000));
+    app.add_option("--new-accounts-per-address", backend.newAccountsPerAddress,
+                   "new accounts one client address may create per hour")
+        ->capture_default_str()->check(CLI::Range(1, 1000000));
+    auto* keyOption = app.add_option("--key-file", keyFile,
+                                     "file of the key hashing custom identifiers (created when missing; default: "
+                                     "beside a SQLite database)")->capture_default_str();
     app.add_option("--session-ttl", sessionSeconds, "seconds a session token lives")
         ->capture_default_str()->check(CLI::Range(60, 90 * 86400));
     app.add_option("--reset-ttl", resetSeconds, "seconds a password-reset link lives")
@@ -149,7 +182,7 @@ int main(int argc, char** argv) {
     app.add_option("--ticket-ttl", ticketSeconds, "seconds a score ticket of a ranked game stays usable")
         ->capture_default_str()->check(CLI::Range(60, 7 * 86400));
     app.add_option("--login-failures-account", backend.loginFailuresPerAccount,
-                   "failed logins of one account per login window")->capture_default_str()->check(CLI::Range(1, 10000));
+                   "failed logins of one account from one address per login window (past it, that address is refused for the account and every login of the account waits)")->capture_default_str()->check(CLI::Range(1, 10000));
     app.add_option("--login-failures-address", backend.loginFailuresPerAddress,
                    "failed logins from one address per login window")->capture_default_str()->check(CLI::Range(1, 100000));
     app.add_option("--login-window", loginWindowSeconds, "login window in seconds")
@@ -158,8 +191,9 @@ int main(int argc, char** argv) {
                    "smtp:// or smtps:// server for recovery mail (password in KARVOLIN_SMTP_PASSWORD)");
     app.add_option("--smtp-user", backend.mail.smtpUser, "SMTP user name");
     app.add_option("--mail-from", backend.mail.from, "sender address of recovery mail")->capture_default_str();
-    app.add_option("--outbox", backend.mail.outboxDir, "folder recovery mail is written to without --smtp-url")
-        ->capture_default_str();
+    auto* outboxOption = app.add_option("--outbox", backend.mail.outboxDir,
+                                        "folder recovery mail is written to without --smtp-url (default: beside a "
+                                        "SQLite database)")->capture_default_str();
     app.add_option("--reset-link-base", backend.resetLinkBase, "address the reset token is appended to in the mail")
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
@@ -183,6 +217,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     backend.ticketTtlMs = ticketSeconds * 1000;
+    const bool sqlite = !database.starts_with("postgresql://") && !database.starts_with("postgres://");
+    if (sqlite) {
+        // The service's own files live together, wherever it was started from.
+        std::filesystem::path folder = std::filesystem::path(database).parent_path();
+        if (keyOption->count() == 0) keyFile = (folder / keyFile).string();
+        if (outboxOption->count() == 0) backend.mail.outboxDir = (folder / backend.mail.outboxDir).string();
+    }
+    // Everything the service creates (database, journal, key, outbox, mails) is its own alone.
+    umask(077);
+    std::unique_ptr<InstanceLock> lock;
+    if (sqlite) {
+        std::string error;
+        lock = InstanceLock::Acquire(database, &error);
+        if (!lock) {
+            std::fprintf(stderr, "karvolin-services: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (const char* password = std::getenv("KARVOLIN_SMTP_PASSWORD")) backend.mail.smtpPassword = password;
     scores.postWindowMs = postWindowSeconds * 1000;
     backend.sessionTtlMs = sessionSeconds * 1000;
@@ -203,10 +255,12 @@ int main(int argc, char** argv) {
         ScoreService scoreService(*db, clock, scores);
         BackendApi api(*db, clock, backend);
         HttpService service(http);
+        service.SetHealthCheck([&db] { return StorageReachable(*db); });
         ScoreRoutes::Register(service.Server(), scoreService);
         BackendRoutes::Register(service.Server(), api);
         std::string error;
         if (!service.Bind(&error)) {
+            ServiceLog::Flush();
             std::fprintf(stderr, "karvolin-services: %s\n", error.c_str());
             return 1;
         }
@@ -214,6 +268,7 @@ int main(int argc, char** argv) {
                          " with " + db->Kind() + " storage");
         return ServeUntilSignal(service, signals);
     } catch (const std::exception& e) {
+        ServiceLog::Flush();
         std::fprintf(stderr, "karvolin-services: %s\n", e.what());
         return 1;
     }

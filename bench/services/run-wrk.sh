@@ -20,7 +20,8 @@ trap cleanup EXIT
 
 "$build/bench/services/services_seed_scores" "$database" 100000
 "$build/bin/karvolin-services" --listen 127.0.0.1:0 --database "$database" --key-file "$work/key" \
-  --outbox "$work/outbox" --daily-records "" --post-limit 1000000 --threads 64 2>"$work/service.log" &
+  --outbox "$work/outbox" --daily-records "" --post-limit 1000000 --threads 64 \
+  --max-connections-per-address 100000 2>"$work/service.log" &
 server_pid=$!
 port=
 for _ in $(seq 1 200); do

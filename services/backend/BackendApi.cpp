@@ -1,6 +1,8 @@
 #include "services/backend/BackendApi.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "services/backend/AccountRules.h"
 #include "services/backend/ApiError.h"
@@ -33,8 +35,10 @@ json Profile(const Account& account) {
 BackendApi::BackendApi(Database& db, const Clock& clock, BackendSettings settings)
     : clock_(clock), settings_(std::move(settings)), accounts_(db), players_(db), secrets_(settings_.hashKey),
       hasher_(settings_.passwordOps, settings_.passwordMemBytes), mailer_(settings_.mail),
-      accountFailures_(clock, settings_.loginFailuresPerAccount, settings_.loginWindowMs),
-      addressFailures_(clock, settings_.loginFailuresPerAddress, settings_.loginWindowMs) {
+      accountFailures_(clock, 1000, settings_.loginWindowMs),
+      addressFailures_(clock, settings_.loginFailuresPerAddress, settings_.loginWindowMs),
+      pairFailures_(clock, settings_.loginFailuresPerAccount, settings_.loginWindowMs),
+      newAccounts_(clock, settings_.newAccountsPerAddress, settings_.newAccountWindowMs) {
     accounts_.CreateSchema();
     players_.CreateSchema();
     DropExpiredSessionsHourly();
@@ -92,14 +96,34 @@ json BackendApi::SessionFor(const Account& account, bool newlyCreated, bool with
     return answer;
 }
 
+// Failures lock out only the address that made them, for that account: someone guessing from
+// elsewhere cannot keep the owner out. Guessing from many addresses slows every login of the
+// account down instead.
 void BackendApi::CheckAttemptsAllowed(const std::string& accountKey, const std::string& address) {
-    if (!accountFailures_.Allows(accountKey) || !addressFailures_.Allows(address))
+    if (!pairFailures_.Allows(accountKey + "|" + address) || !addressFailures_.Allows(address))
         throw ApiError("TooManyAttempts", "Too many failed attempts: try again later");
+    SlowDownIfAttacked(accountKey);
+}
+
+void BackendApi::SlowDownIfAttacked(const std::string& accountKey) {
+    int excess = accountFailures_.Count(accountKey) - settings_.loginFailuresPerAccount;
+    if (excess < 0) return;
+    int64_t wait = settings_.loginSlowdownMs << std::min(excess, 20);
+    wait = std::min(wait, settings_.loginMaxSlowdownMs);
+    if (wait <= 0) return;
+    if (settings_.pause) settings_.pause(wait);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(wait));
 }
 
 void BackendApi::RecordFailedAttempt(const std::string& accountKey, const std::string& address) {
     accountFailures_.Record(accountKey);
+    pairFailures_.Record(accountKey + "|" + address);
     addressFailures_.Record(address);
+}
+
+void BackendApi::CheckMayCreateAccount(const std::string& address) {
+    if (!newAccounts_.TryAcquire(address))
+        throw ApiError("TooManyAttempts", "Too many new accounts from this address: try again later");
 }
 
 json BackendApi::LoginCustomId(const ApiCall& call) {
@@ -114,6 +138,7 @@ json BackendApi::LoginCustomId(const ApiCall& call) {
         RecordFailedAttempt("custom:" + hash, call.address);
         throw ApiError("AccountNotFound", "No account has this identifier");
     }
+    CheckMayCreateAccount(call.address);
     Account account{Secrets::RandomId(), std::nullopt, std::nullopt, std::nullopt};
     NewAccount row{account.playerId, hash, std::nullopt, std::nullopt, std::nullopt, clock_.NowMs()};
     try {
@@ -139,7 +164,7 @@ json BackendApi::LoginEmail(const ApiCall& call) {
         RecordFailedAttempt("email:" + email, call.address);
         throw ApiError("InvalidCredentials", "The e-mail address or the password is wrong");
     }
-    accountFailures_.Clear("email:" + email);
+    pairFailures_.Clear("email:" + email + "|" + call.address);
     return SessionFor(*account, false, withProfile);
 }
 
@@ -157,6 +182,7 @@ json BackendApi::Register(const ApiCall& call) {
     if (accounts_.FindByEmail(email)) throw ApiError("EmailTaken", "An account with this e-mail address exists");
     if (username && accounts_.UsernameTaken(*username))
         throw ApiError("NameNotAvailable", "This user name is taken");
+    CheckMayCreateAccount(call.address);
     Account account{Secrets::RandomId(), email, hasher_.Hash(password), std::nullopt};
     try {
         accounts_.Insert({account.playerId, std::nullopt, email, account.passwordHash, username, clock_.NowMs()});
@@ -245,6 +271,16 @@ json BackendApi::UserDataUpdate(const ApiCall& call) {
             Invalid("the value of " + key + " must be a string of at most 10000 bytes, or null to remove it");
         data[key] = value.get<std::string>();
     }
+    std::map<std::string, size_t> sizes;
+    for (const UserDataEntry& entry : players_.UserData(player)) sizes[entry.key] = entry.key.size() + entry.value.size();
+    for (const auto& [key, value] : data) {
+        if (value) sizes[key] = key.size() + value->size();
+        else sizes.erase(key);
+    }
+    size_t total = 0;
+    for (const auto& [key, size] : sizes) total += size;
+    if (total > settings_.maxUserDataBytes)
+        Invalid("the user data of an account is limited to " + std::to_string(settings_.maxUserDataBytes) + " bytes");
     return {{"dataVersion", players_.UpdateUserData(player, data, clock_.NowMs())}};
 }
 
@@ -282,6 +318,14 @@ json BackendApi::StatisticsUpdate(const ApiCall& call) {
         }
         writes.push_back(std::move(write));
     }
+    // Beyond the configured statistics an account keeps a bounded number of its own.
+    std::set<std::string> names;
+    for (const std::string& name : players_.StatisticNames(player))
+        if (!settings_.statistics.contains(name)) names.insert(name);
+    for (const StatisticWrite& write : writes)
+        if (!settings_.statistics.contains(write.name)) names.insert(write.name);
+    if (names.size() > settings_.maxStatisticsPerAccount)
+        Invalid("an account may keep at most " + std::to_string(settings_.maxStatisticsPerAccount) + " statistics");
     if (!players_.UpdateStatistics(player, writes, now))
         throw ApiError("InvalidTicket", "The ticket is unknown, used or expired: play a ranked game first");
     return json::object();

@@ -64,7 +64,12 @@ private:
     Secrets secrets_;
     PasswordHasher hasher_;
     Mailer mailer_;
+    void SlowDownIfAttacked(const std::string& accountKey);
+    void CheckMayCreateAccount(const std::string& address);
+
     RateLimiter accountFailures_, addressFailures_;
+    RateLimiter pairFailures_;  // per account and address
+    RateLimiter newAccounts_;   // per address
     std::string decoyHash_;  // verified against when an e-mail is unknown, so both cases take as long
     std::map<std::string, Handler> handlers_;
     std::atomic<int64_t> nextCleanupMs_{0};

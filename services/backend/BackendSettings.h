@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,9 +23,22 @@ struct BackendSettings {
                                                      {"Tournament", Aggregation::Last}};
     Aggregation otherStatistics = Aggregation::Last;
     std::map<std::string, int64_t> dailyCurrency = {{"GM", 5}};
+    // Failed logins of one account from one address per window; past it that address is refused
+    // for that account, while the right password from elsewhere still gets in.
     int loginFailuresPerAccount = 5;
     int loginFailuresPerAddress = 20;
     int64_t loginWindowMs = 15 * 60 * 1000LL;
+    // Past loginFailuresPerAccount failures from all addresses together, every login of the account
+    // waits, doubling from loginSlowdownMs up to loginMaxSlowdownMs.
+    int64_t loginSlowdownMs = 250;
+    int64_t loginMaxSlowdownMs = 2000;
+    std::function<void(int64_t ms)> pause;  // how a login waits; empty: the calling thread sleeps
+    // Accounts one address may create per window.
+    int newAccountsPerAddress = 30;
+    int64_t newAccountWindowMs = 3600 * 1000LL;
+    // Per account: statistics beyond the configured ones, and the bytes of all user data.
+    size_t maxStatisticsPerAccount = 100;
+    size_t maxUserDataBytes = 256 * 1024;
     std::string resetLinkBase = "karvolin://reset-password?token=";
     MailSettings mail;
     // Each game of this currency charged inside the window answers a one-time ticket, and updates

@@ -149,4 +149,11 @@ std::optional<int64_t> PlayerStore::Subtract(const std::string& playerId, const 
     return balance;
 }
 
+std::set<std::string> PlayerStore::StatisticNames(const std::string& playerId) {
+    std::set<std::string> names;
+    for (const SqlRow& row : db_.Query("SELECT name FROM statistics WHERE player_id = $1", {playerId}))
+        names.insert(row.Text(0));
+    return names;
+}
+
 }  // namespace kv::services

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     // Applies every write or none: false, with nothing changed, when a write names a ticket that is
     // not an unused, unexpired ticket of this player. A ticket is spent by the write that names it.
     bool UpdateStatistics(const std::string& playerId, const std::vector<StatisticWrite>& writes, int64_t nowMs);
+    // The names of the statistics the player has.
+    std::set<std::string> StatisticNames(const std::string& playerId);
     std::vector<LeaderboardEntry> Leaderboard(const std::string& name, int64_t start, int64_t count);
 
     // The balance after the daily refill: refillAmount once per server day, never accumulated.

@@ -1,9 +1,12 @@
-// The HTTP front of karvolin-services: a thread pool sized for keep-alive clients, TCP_NODELAY,
-// one log line per request, /healthz, and a clean stop from another thread.
+// The HTTP front of karvolin-services: a growing worker pool behind connection caps and request
+// deadlines, TCP_NODELAY, one log line per request, /healthz and /metrics, and a stop that ends
+// within a bounded grace even with slow clients.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -11,15 +14,22 @@ class Server;
 
 namespace kv::services {
 
+class GuardedServer;
+class WorkerPool;
+
 struct HttpOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0 picks a free port
-    // Each keep-alive connection holds a worker while it is open, so the pool must exceed the
-    // number of clients expected at once.
-    int threads = 64;
+    int threads = 64;             // workers started at once; the pool grows with the connections
+    int maxConnections = 1024;    // open client connections at once; more are answered 503
+    int maxConnectionsPerAddress = 128;
     int keepAliveMaxRequests = 10000;
     int keepAliveTimeoutSeconds = 5;
+    int requestTimeoutSeconds = 10;  // a whole request, first byte to last
     size_t maxBodyBytes = 64 * 1024;
+    size_t maxHeaderBytes = 16 * 1024;
+    int maxHeaderCount = 64;
+    std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For names the client
 };
 
 class HttpService {
@@ -31,6 +41,9 @@ public:
     // Binds the listening socket; the port is known after this (useful with port 0).
     bool Bind(std::string* error);
     int Port() const { return port_; }
+    int Backlog() const { return backlog_; }
+    // /healthz answers 503 while this says storage is unreachable.
+    void SetHealthCheck(std::function<bool()> healthy) { healthy_ = std::move(healthy); }
     // Serves until Stop(); blocks.
     void Run();
     void Stop();
@@ -39,8 +52,10 @@ private:
     void InstallCommonHandlers();
 
     HttpOptions options_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<GuardedServer> server_;
+    std::function<bool()> healthy_;
     int port_ = 0;
+    int backlog_ = 0;
 };
 
 }  // namespace kv::services

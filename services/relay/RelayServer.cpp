@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -37,13 +38,41 @@ bool IsLoopback(const ENetAddress& address) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Room requests that were refused for their rate before the peer is expelled.
+constexpr int kMaxRefusedRoomOps = 200;
+// A hello normally follows the connection within a round trip; until then a peer is not evicted.
+constexpr int kHelloGraceMs = 250;
+
 struct Peer {
     ENetPeer* enet = nullptr;
     uint32_t id = 0;
     std::string address;
     bool greeted = false;
     bool expelled = false;
+    std::string ip;
+    SteadyClock::time_point connectedAt{};
+    double roomTokens = 0;
+    SteadyClock::time_point tokensAt{};
+    int refusedRoomOps = 0;
+    // Counting ENet's queues walks lists, so the backlog is counted again every kBacklogCheckEvery sends.
+    uint32_t sendsSinceCheck = 0;
+    size_t backlog = 0;
 };
+
+constexpr uint32_t kBacklogCheckEvery = 64;
+
+std::string IpText(const ENetAddress& address) {
+    char ip[64] = "?";
+    enet_address_get_host_ip(&address, ip, sizeof ip);
+    return ip;
+}
+
+// Messages ENet still holds for the peer: queued and sent but not yet acknowledged.
+size_t Backlog(ENetPeer* peer) {
+    return enet_list_size(&peer->outgoingCommands) + enet_list_size(&peer->sentReliableCommands);
+}
 
 }  // namespace
 
@@ -54,6 +83,12 @@ struct RelayServer::Impl {
     std::unordered_map<uint32_t, Peer> peers;
     uint32_t nextPeerId = 1;
     uint64_t dropped = 0;
+    std::unordered_map<std::string, size_t> peersPerIp;
+    uint64_t refusedConnections = 0, silentDropped = 0;
+    std::vector<uint32_t> slowPeers;
+    bool lobbyDirty = false;
+    SteadyClock::time_point lobbySentAt{};
+    SteadyClock::time_point sweptAt{};
 
     void Log(const std::string& line) {
         if (options.log) {
@@ -78,11 +113,26 @@ struct RelayServer::Impl {
         ENetPacket* packet = Packet(m, channel);
         if (!packet) return;
         bool queued = false;
+        std::vector<uint32_t> tooSlow;
         for (uint32_t id : receivers) {
             auto it = peers.find(id);
-            if (it != peers.end() && !it->second.expelled) queued |= enet_peer_send(it->second.enet, channel, packet) == 0;
+            if (it == peers.end() || it->second.expelled) continue;
+            // A peer that does not read its messages must not make the relay hold them without end.
+            Peer& receiver = it->second;
+            if (++receiver.sendsSinceCheck >= kBacklogCheckEvery) {
+                receiver.sendsSinceCheck = 0;
+                receiver.backlog = Backlog(receiver.enet);
+            }
+            if (receiver.backlog >= options.maxQueuedPerPeer) {
+                if (channel == kStreamChannel) ++dropped;
+                else tooSlow.push_back(id);
+                continue;
+            }
+            queued |= enet_peer_send(it->second.enet, channel, packet) == 0;
         }
         if (!queued) enet_packet_destroy(packet);
+        // Dropped after the event at hand: a leave now would change the rooms under the caller.
+        slowPeers.insert(slowPeers.end(), tooSlow.begin(), tooSlow.end());
     }
 
     void Send(uint32_t id, const WireMessage& m) { SendTo({id}, m); }
@@ -95,7 +145,43 @@ struct RelayServer::Impl {
         return out;
     }
 
-    void SendRoomListToLobby() {
+    void DropSlowPeers() {
+        std::vector<uint32_t> slow;
+        slow.swap(slowPeers);
+        for (uint32_t id : slow) DropTooSlow(id);
+    }
+
+    void DropTooSlow(uint32_t id) {
+        auto it = peers.find(id);
+        if (it == peers.end() || it->second.expelled) return;
+        Log("peer " + std::to_string(id) + " dropped: " + std::to_string(Backlog(it->second.enet)) +
+            " messages waiting, it does not keep up");
+        it->second.expelled = true;
+        enet_peer_disconnect_now(it->second.enet, 0);
+        Forget(id);
+    }
+
+    // Erases a peer whose ENet side is already reset (no disconnect event follows).
+    void Forget(uint32_t id) {
+        auto it = peers.find(id);
+        if (it == peers.end()) return;
+        LeaveRoom(id);
+        ReleaseIp(it->second.ip);
+        peers.erase(it);
+    }
+
+    void ReleaseIp(const std::string& ip) {
+        auto found = peersPerIp.find(ip);
+        if (found != peersPerIp.end() && --found->second == 0) peersPerIp.erase(found);
+    }
+
+    // Lobby lists are coalesced: a burst of room changes sends one list, at most every lobbyUpdateMs.
+    void SendRoomListToLobby() { lobbyDirty = true; }
+
+    void FlushLobbyList(SteadyClock::time_point now) {
+        if (!lobbyDirty || now - lobbySentAt < std::chrono::milliseconds(options.lobbyUpdateMs)) return;
+        lobbyDirty = false;
+        lobbySentAt = now;
         std::vector<uint32_t> lobby;
         for (auto& [id, peer] : peers) {
             if (peer.greeted && !peer.expelled && !registry.RoomOf(id)) lobby.push_back(id);
@@ -119,12 +205,84 @@ struct RelayServer::Impl {
 
     // --- events ----------------------------------------------------------------------------
 
+    void RefuseConnection(ENetPeer* enet, const std::string& why) {
+        enet_peer_disconnect_now(enet, 0);
+        // Floods would fill the log: the first refusal and then every power of two are written.
+        ++refusedConnections;
+        if ((refusedConnections & (refusedConnections - 1)) == 0)
+            Log("connection from " + AddressText(enet->address) + " refused: " + why + " (" +
+                std::to_string(refusedConnections) + " refused so far)");
+    }
+
+    // Makes room for a newcomer at the cost of the peer that has been silent longest, but never of
+    // one that connected so recently that its hello may still be on its way.
+    void DropOldestPending() {
+        Peer* oldest = nullptr;
+        for (auto& [id, peer] : peers)
+            if (!peer.greeted && !peer.expelled && (!oldest || peer.connectedAt < oldest->connectedAt)) oldest = &peer;
+        if (!oldest || SteadyClock::now() - oldest->connectedAt < std::chrono::milliseconds(kHelloGraceMs)) return;
+        ++silentDropped;
+        enet_peer_disconnect_now(oldest->enet, 0);
+        Forget(oldest->id);
+    }
+
+    size_t PendingPeers() const {
+        size_t pending = 0;
+        for (const auto& [id, peer] : peers) pending += !peer.greeted && !peer.expelled ? 1 : 0;
+        return pending;
+    }
+
+    // Peers that connected and never said hello are dropped, so they cannot hold slots for ever.
+    void SweepSilentPeers(SteadyClock::time_point now) {
+        if (now - sweptAt < std::chrono::milliseconds(50)) return;
+        sweptAt = now;
+        std::vector<uint32_t> silent;
+        for (const auto& [id, peer] : peers)
+            if (!peer.greeted && !peer.expelled && now - peer.connectedAt > std::chrono::milliseconds(options.helloDeadlineMs))
+                silent.push_back(id);
+        for (uint32_t id : silent) {
+            ++silentDropped;
+            enet_peer_disconnect_now(peers[id].enet, 0);
+            Forget(id);
+        }
+        if (!silent.empty())
+            Log(std::to_string(silent.size()) + " peers dropped: no hello within " + std::to_string(options.helloDeadlineMs) +
+                " ms (" + std::to_string(silentDropped) + " so far)");
+    }
+
+    // A token bucket per peer for room requests.
+    bool TakeRoomToken(Peer& peer) {
+        auto now = SteadyClock::now();
+        double elapsed = std::chrono::duration<double>(now - peer.tokensAt).count();
+        peer.tokensAt = now;
+        peer.roomTokens = std::min(options.roomOpsBurst, peer.roomTokens + elapsed * options.roomOpsPerSecond);
+        if (peer.roomTokens >= 1) {
+            peer.roomTokens -= 1;
+            return true;
+        }
+        if (++peer.refusedRoomOps > kMaxRefusedRoomOps) Expel(peer, "too many room requests");
+        return false;
+    }
+
     void OnConnect(ENetPeer* enet) {
+        std::string ip = IpText(enet->address);
+        if (peersPerIp[ip] >= options.maxPeersPerAddress) {
+            RefuseConnection(enet, "too many connections from this address");
+            return;
+        }
+        if (PendingPeers() >= options.maxPendingPeers) DropOldestPending();
+        ++peersPerIp[ip];
         uint32_t id = nextPeerId++;
         enet->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         enet_peer_timeout(enet, 0, options.peerTimeoutMs, options.peerTimeoutMs);
         Peer& peer = peers[id];
-        peer = Peer{enet, id, AddressText(enet->address)};
+        peer = Peer{};
+        peer.enet = enet;
+        peer.id = id;
+        peer.address = AddressText(enet->address);
+        peer.ip = ip;
+        peer.connectedAt = peer.tokensAt = SteadyClock::now();
+        peer.roomTokens = options.roomOpsBurst;
         Log("peer " + std::to_string(id) + " connected from " + peer.address);
     }
 
@@ -134,6 +292,7 @@ struct RelayServer::Impl {
         if (it == peers.end()) return;
         LeaveRoom(id);
         Log("peer " + std::to_string(id) + (data == kDisconnectGoodbye ? " disconnected" : " lost (timed out or dropped)"));
+        ReleaseIp(it->second.ip);
         peers.erase(it);
     }
 
@@ -156,6 +315,10 @@ struct RelayServer::Impl {
             Expel(peer, "hello expected first");
             return;
         }
+        bool roomOp = m.type == MessageType::CreateRoom || m.type == MessageType::JoinRoom ||
+                      m.type == MessageType::JoinRandom || m.type == MessageType::LeaveRoom ||
+                      m.type == MessageType::SetRoomOpen;
+        if (roomOp && !TakeRoomToken(peer)) return RefuseRoomOp(peer, m.type);
         switch (m.type) {
         case MessageType::Hello: return OnHello(peer, m);
         case MessageType::StatusRequest: return OnStatusRequest(peer);
@@ -166,7 +329,13 @@ struct RelayServer::Impl {
         case MessageType::JoinRandom:
             return Answer(peer, JoinKind::Random, registry.JoinRandom(peer.id, m.name), "");
         case MessageType::LeaveRoom:
-            if (LeaveRoom(peer.id)) Send(peer.id, WireMessage::Of(MessageType::RoomLeft));
+            if (LeaveRoom(peer.id)) {
+                Send(peer.id, WireMessage::Of(MessageType::RoomLeft));
+                // Back in the lobby: its list comes at once, not with the next coalesced one.
+                WireMessage list = WireMessage::Of(MessageType::RoomList);
+                list.rooms = registry.Listing();
+                Send(peer.id, list);
+            }
             return;
         case MessageType::SetRoomOpen: return OnSetRoomOpen(peer, m.open);
         case MessageType::Rpc: return OnRpc(peer, m);
@@ -176,12 +345,28 @@ struct RelayServer::Impl {
         }
     }
 
+    void RefuseRoomOp(Peer& peer, MessageType type) {
+        ++dropped;
+        if (peer.expelled) return;
+        JoinKind kind = JoinKind::Random;
+        if (type == MessageType::CreateRoom) kind = JoinKind::Create;
+        else if (type == MessageType::JoinRoom) kind = JoinKind::Named;
+        else if (type != MessageType::JoinRandom) return;  // leaves and open/close are only dropped
+        WireMessage failed = WireMessage::Of(MessageType::JoinFailed);
+        failed.code = static_cast<uint8_t>(kind);
+        failed.text = "too many room requests: slow down";
+        Send(peer.id, failed);
+    }
+
     void OnHello(Peer& peer, const WireMessage& m) {
         if (peer.greeted) return Expel(peer, "second hello");
         if (m.number != kProtocolVersion)
             return Expel(peer, "relay speaks protocol " + std::to_string(kProtocolVersion) + ", client speaks " + std::to_string(m.number));
         if (m.text != options.gameVersion)
             return Expel(peer, "game version " + Quoted(m.text) + " is not served here; this relay serves " + Quoted(options.gameVersion));
+        size_t greeted = 0;
+        for (const auto& [id, other] : peers) greeted += other.greeted && !other.expelled ? 1 : 0;
+        if (greeted >= options.maxPeers) return Expel(peer, "the relay is full: try again later");
         peer.greeted = true;
         Send(peer.id, WireMessage::Of(MessageType::Welcome));
         WireMessage list = WireMessage::Of(MessageType::RoomList);
@@ -344,7 +529,9 @@ bool RelayServer::Start(RelayOptions options, std::string* error) {
         return false;
     }
     address.port = options.port;
-    impl_->host = enet_host_create(&address, options.maxPeers, kChannelCount, 0, 0);
+    // Slots for peers still greeting come on top, so silent peers never take a greeted one's place.
+    impl_->host = enet_host_create(&address, std::min<size_t>(options.maxPeers + options.maxPendingPeers, 4095),
+                                   kChannelCount, 0, 0);
     if (!impl_->host) {
         *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
         return false;
@@ -374,6 +561,10 @@ void RelayServer::Service(uint32_t waitMs) {
         }
         got = enet_host_service(impl_->host, &event, 0);
     }
+    auto now = SteadyClock::now();
+    impl_->DropSlowPeers();
+    impl_->SweepSilentPeers(now);
+    impl_->FlushLobbyList(now);
     enet_host_flush(impl_->host);
 }
 

@@ -13,7 +13,15 @@ struct RelayOptions {
     std::string gameVersion = "v1.0";
     // A peer silent this long is dropped; a racer whose game died loses within seconds.
     uint32_t peerTimeoutMs = 4000;
-    size_t maxPeers = 256;
+    size_t maxPeers = 256;           // greeted peers at most
+    // Defences against peers that hold slots or flood the lobby.
+    uint32_t helloDeadlineMs = 3000;   // a peer that has not said hello by then is dropped
+    size_t maxPendingPeers = 64;       // connected but not greeted; past it the oldest is dropped
+    size_t maxPeersPerAddress = 16;    // connections from one IP address
+    double roomOpsPerSecond = 4;       // create, join, leave and open/close requests of one peer...
+    double roomOpsBurst = 16;          // ...with this many at once
+    uint32_t lobbyUpdateMs = 250;      // the lobby's room list is sent at most this often
+    size_t maxQueuedPerPeer = 4096;    // messages waiting for one peer; past it it is dropped as too slow
     std::function<void(std::string_view)> log;  // one line per event; standard error when empty
 };
 

@@ -19,7 +19,7 @@ void Send(httplib::Response& response, const TextAnswer& answer) {
 
 void ScoreRoutes::Register(httplib::Server& server, ScoreService& service) {
     server.Post("/PostScoreKV.php", [&service](const httplib::Request& request, httplib::Response& response) {
-        Send(response, service.Post(request.params));
+        Send(response, service.Post(request.params, request.remote_addr));
     });
     const std::pair<const char*, ConstCall> lists[] = {
         {"/GetScoreKV.php", &ScoreService::World},

@@ -14,7 +14,8 @@ TextAnswer Refusal(const std::string& reason) { return {400, "bad request: " + r
 
 ScoreService::ScoreService(Database& db, const Clock& clock, ScoreSettings settings)
     : store_(db), daily_(db, clock), board_(ScoreForm::kMaxLimit),
-      postLimiter_(clock, settings.postsPerWindow, settings.postWindowMs) {
+      postLimiter_(clock, settings.postsPerWindow, settings.postWindowMs),
+      newRecordLimiter_(clock, settings.newRecordsPerAddress, settings.newRecordWindowMs) {
     store_.CreateSchema();
     daily_.CreateSchema();
     if (!settings.dailyRecordsFile.empty()) daily_.SeedFromFile(settings.dailyRecordsFile);
@@ -44,12 +45,14 @@ ScoreRecord ScoreService::Merged(const ScoreRecord& post) {
     return merged;
 }
 
-TextAnswer ScoreService::Post(const FormFields& fields) {
+TextAnswer ScoreService::Post(const FormFields& fields, const std::string& address) {
     std::string reason;
     auto post = ScoreForm::ReadPost(fields, &reason);
     if (!post) return Refusal(reason);
     if (!postLimiter_.TryAcquire(post->idUser)) return {429, "too many posts: try again later"};
     std::lock_guard lock(postMutex_);
+    if (!address.empty() && !board_.Find(post->idUser) && !newRecordLimiter_.TryAcquire(address))
+        return {429, "too many posts: try again later"};
     ScoreRecord merged = Merged(*post);
     // The database is written first: when it fails, the lists keep showing what is stored.
     store_.Save(kTable, merged);

@@ -25,13 +25,18 @@ struct ScoreSettings {
     int postsPerWindow = 30;  // per idUser; a run takes longer than two seconds, so a player never meets it
     int64_t postWindowMs = 60'000;
     std::string dailyRecordsFile;  // empty: serve the records already stored
+    // New players (records) one client address may create per window; a cafe or school behind one
+    // address stays well inside it.
+    int newRecordsPerAddress = 30;
+    int64_t newRecordWindowMs = 3'600'000;
 };
 
 class ScoreService {
 public:
     ScoreService(Database& db, const Clock& clock, ScoreSettings settings);
 
-    TextAnswer Post(const FormFields& fields);
+    // address: the client's, for the cap on new records; empty skips that cap.
+    TextAnswer Post(const FormFields& fields, const std::string& address = "");
     TextAnswer World(const FormFields& fields) const;
     TextAnswer Country(const FormFields& fields) const;
     TextAnswer Multiplayer(const FormFields& fields) const;
@@ -47,6 +52,7 @@ private:
     DailyRecords daily_;
     RankingBoard board_;
     RateLimiter postLimiter_;
+    RateLimiter newRecordLimiter_;
     std::mutex postMutex_;  // a post's read, merge, write and index update happen as one step
     int64_t nextSeq_ = 1;
 };

@@ -133,10 +133,14 @@ private:
 // A relay on a free loopback port and the clients of one test, all pumped from the test's thread.
 class RelayRig {
 public:
-    explicit RelayRig(uint32_t peerTimeoutMs = 3000) {
-        relay::RelayOptions options;
-        options.port = 0;
+    explicit RelayRig(uint32_t peerTimeoutMs = 3000) : RelayRig([peerTimeoutMs](relay::RelayOptions& options) {
         options.peerTimeoutMs = peerTimeoutMs;
+    }) {}
+    explicit RelayRig(const std::function<void(relay::RelayOptions&)>& configure) {
+        relay::RelayOptions options;
+        options.peerTimeoutMs = 3000;
+        configure(options);
+        options.port = 0;
         options.log = [this](std::string_view line) { log.emplace_back(line); };
         started = server.Start(options, &error);
     }

@@ -319,6 +319,7 @@ TEST_P(BackendApiTest, ConcurrentSubtractionsNeverOverdraw) {
 TEST_P(BackendApiTest, LastGameChargedFromTwoConnectionsAtOnceGoesToOneOfThem) {
     constexpr int kPlayers = 60;
     settings_.dailyCurrency["GM"] = 1;
+    settings_.newAccountsPerAddress = 2 * kPlayers;  // all the race's players sign up from one address
     Start();
     std::unique_ptr<Database> secondDb = Database::Open(storage_->Target());
     BackendApi second(*secondDb, clock_, settings_);
@@ -381,15 +382,74 @@ TEST_P(BackendApiTest, ResetLinksExpire) {
     EXPECT_EQ(Error("account/recovery", {{"email", "me@example.com"}, {"titleId", "bad title!"}}), "InvalidRequest");
 }
 
-TEST_P(BackendApiTest, FailedLoginsAreLimitedPerAccountThenForgiven) {
+TEST_P(BackendApiTest, FailedLoginsLockOutOnlyTheGuessingAddressAndSlowTheAccountDown) {
+    std::vector<int64_t> pauses;
+    settings_.pause = [&pauses](int64_t ms) { pauses.push_back(ms); };
+    Start();
     Registered("me@example.com", "right password");
+    const json wrong = {{"email", "me@example.com"}, {"password", "wrong"}};
+    const json right = {{"email", "me@example.com"}, {"password", "right password"}};
     for (int i = 0; i < settings_.loginFailuresPerAccount; ++i)
-        EXPECT_EQ(Error("login/email", {{"email", "me@example.com"}, {"password", "wrong"}}, "", "10.0.0." + std::to_string(i)),
-                  "InvalidCredentials");
-    EXPECT_EQ(Error("login/email", {{"email", "me@example.com"}, {"password", "right password"}}, "", "10.9.9.9"),
-              "TooManyAttempts");
+        EXPECT_EQ(Error("login/email", wrong, "", "10.0.0.5"), "InvalidCredentials");
+    // The guessing address is refused for this account, even with the right password...
+    EXPECT_EQ(Error("login/email", right, "", "10.0.0.5"), "TooManyAttempts");
+    // ...but the owner elsewhere gets in, only slowed down once the account is under attack.
+    EXPECT_NO_THROW(Call("login/email", right, "", "10.9.9.9"));
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0], settings_.loginSlowdownMs);
+    // Guesses spread over many addresses make every login of the account wait longer, up to a cap.
+    for (int i = 0; i < 8; ++i) Error("login/email", wrong, "", "10.1.0." + std::to_string(i));
+    pauses.clear();
+    EXPECT_NO_THROW(Call("login/email", right, "", "10.9.9.9"));
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0], settings_.loginMaxSlowdownMs);
+    // Another account is not slowed at all, and the window forgives everything.
+    Registered("other@example.com", "other password");
+    pauses.clear();
+    EXPECT_NO_THROW(Call("login/email", {{"email", "other@example.com"}, {"password", "other password"}}, "", "10.0.0.5"));
+    EXPECT_TRUE(pauses.empty());
     clock_.Advance(settings_.loginWindowMs);
-    EXPECT_NO_THROW(Call("login/email", {{"email", "me@example.com"}, {"password", "right password"}}));
+    EXPECT_NO_THROW(Call("login/email", right, "", "10.0.0.5"));
+    EXPECT_TRUE(pauses.empty());
+}
+
+TEST_P(BackendApiTest, NewAccountsPerAddressAreCappedAndExistingOnesStillLogIn) {
+    settings_.newAccountsPerAddress = 3;
+    Start();
+    for (int i = 0; i < 2; ++i) Device("device-" + std::to_string(i));
+    Registered("one@example.com", "a password");
+    EXPECT_EQ(Error("login/custom-id", {{"customId", "device-x"}, {"createAccount", true}}), "TooManyAttempts");
+    EXPECT_EQ(Error("register", {{"email", "two@example.com"}, {"password", "a password"}}), "TooManyAttempts");
+    EXPECT_NO_THROW(Device("device-0"));
+    EXPECT_NO_THROW(Call("login/custom-id", {{"customId", "device-x"}, {"createAccount", true}}, "", "10.0.0.2"));
+    clock_.Advance(settings_.newAccountWindowMs);
+    EXPECT_NO_THROW(Device("device-y"));
+    EXPECT_EQ(storage_->Db().Query("SELECT COUNT(*) FROM accounts").at(0).Int(0), 5);
+}
+
+TEST_P(BackendApiTest, StatisticsNamesAndUserDataBytesAreCappedPerAccount) {
+    settings_.maxStatisticsPerAccount = 3;
+    settings_.maxUserDataBytes = 30'000;
+    Start();
+    std::string token = Device("capped");
+    auto update = [](const std::vector<std::string>& names) {
+        json list = json::array();
+        for (const std::string& name : names) list.push_back({{"statisticName", name}, {"value", 1}});
+        return json{{"statistics", list}};
+    };
+    Call("statistics/update", update({"A", "B", "Tournament"}), token);
+    Call("statistics/update", update({"C", "A", "Coins"}), token);  // configured ones do not count
+    EXPECT_EQ(Error("statistics/update", update({"D"}), token), "InvalidRequest");
+    Call("statistics/update", update({"B", "C"}), token);  // known names still update
+    EXPECT_EQ(storage_->Db().Query("SELECT COUNT(*) FROM statistics").at(0).Int(0), 5);
+
+    const std::string big(9'000, 'v');
+    Call("user-data/update", {{"data", {{"a", big}, {"b", big}, {"c", big}}}}, token);
+    EXPECT_EQ(Error("user-data/update", {{"data", {{"d", big}}}}, token), "InvalidRequest");
+    Call("user-data/update", {{"data", {{"a", nullptr}, {"d", big}}}}, token);  // a removal makes room
+    json data = Call("user-data/get", json::object(), token)["data"];
+    EXPECT_FALSE(data.contains("a"));
+    EXPECT_TRUE(data.contains("d"));
 }
 
 TEST_P(BackendApiTest, FailedLoginsAreLimitedPerAddress) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "services/backend/Secrets.h"
+#include "services/common/RateLimiter.h"
 #include "services/common/UtcTime.h"
 #include "services/scores/ScoreService.h"
 #include "tests/services/TestStorage.h"
@@ -52,6 +53,36 @@ protected:
     std::unique_ptr<TestStorage> storage_;
     std::unique_ptr<ScoreService> service_;
 };
+
+TEST_P(ScoreServiceTest, NewRecordsPerAddressAreCappedWhileKnownPlayersStillPost) {
+    settings_.newRecordsPerAddress = 3;
+    service_ = std::make_unique<ScoreService>(storage_->Db(), clock_, settings_);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(service_->Post(Post("n" + std::to_string(i), "N", 10), "10.0.0.1").body, "Done");
+    TextAnswer refused = service_->Post(Post("n9", "N", 10), "10.0.0.1");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(service_->Post(Post("n0", "N", 20), "10.0.0.1").body, "Done");
+    EXPECT_EQ(service_->Post(Post("n9", "N", 10), "10.0.0.2").body, "Done");
+    clock_.Advance(settings_.newRecordWindowMs);
+    EXPECT_EQ(service_->Post(Post("n8", "N", 10), "10.0.0.1").body, "Done");
+    EXPECT_EQ(service_->Board().Size(), 5u);
+}
+
+TEST(RateLimiterTest, MemoryStaysBoundedAndBusyKeysKeepTheirLimit) {
+    ManualClock clock{1'000'000};
+    RateLimiter limiter(clock, 3, 60'000, 1000);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.TryAcquire("busy"));
+    for (int i = 0; i < 50'000; ++i) {
+        limiter.TryAcquire("flood-" + std::to_string(i));
+        if (i % 100 == 0) {
+            clock.Advance(1);
+            limiter.Record("busy");  // the busy key stays among the newest
+        }
+        ASSERT_LE(limiter.Keys(), 1000u);
+    }
+    EXPECT_FALSE(limiter.TryAcquire("busy"));
+    clock.Advance(60'000);
+    EXPECT_TRUE(limiter.TryAcquire("busy"));
+}
 
 TEST_P(ScoreServiceTest, PostAnswersDoneAndListsUseTheGameRowFormat) {
     EXPECT_EQ(PostOk(Post("dev-a", "Anna", 120, "VN", 0, 0, 0, "https://pics.example/a.png")), "Done");

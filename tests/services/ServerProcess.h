@@ -17,6 +17,9 @@ public:
     int Port() const { return port_; }
     // Sends SIGTERM and answers the exit status (-1 when it did not exit normally).
     int Stop();
+    // Sends SIGTERM and waits at most timeoutMs; -2 (after SIGKILL) when it did not exit in time.
+    int StopWithin(int timeoutMs);
+    pid_t Pid() const { return pid_; }
     std::string Log() const;
 
 private:

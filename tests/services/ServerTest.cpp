@@ -162,6 +162,9 @@ TEST_P(ServerTest, RecordsAndAccountsSurviveARestart) {
 // Two service processes on one database, as behind a load balancer: charges and score tickets
 // sent to both at once.
 TEST_P(ServerTest, TwoServicesOnOneDatabaseNeverOverdrawNorSpendATicketTwice) {
+    // Two instances share PostgreSQL; on one SQLite file the second refuses to start (its lists
+    // would diverge), which the lock tests cover.
+    if (GetParam() != std::string("postgresql")) GTEST_SKIP() << "two instances serve one PostgreSQL only";
     // Many games a day and many charges at once, so charges of the two services overlap.
     constexpr int kGames = 100, kThreads = 16, kTries = 10;
     server_ = std::make_unique<ServerProcess>(std::vector<std::string>{

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A fresh client's /healthz and world-list latency (100,000 records) while HELD connections (half trickling a request head, half
+# idle keep-alive) are open against karvolin-services on a free loopback port; then SIGTERM, timed.
+#   bench/services/run-slow-clients.sh [BUILD_DIR] [HELD] [SAMPLES] [SERVICE_BINARY]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../../build}
+held=${2:-1000}
+samples=${3:-300}
+binary=${4:-$build/bin/karvolin-services}
+work=$(mktemp -d /tmp/kvs-slow.XXXXXX)
+server_pid=
+cleanup() {
+  if [ -n "$server_pid" ]; then kill -KILL "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+extra=()
+if "$binary" --help | grep -q -- --max-connections-per-address; then
+  extra=(--max-connections 4096 --max-connections-per-address 100000 --request-timeout 600 --keep-alive-timeout 600)
+fi
+"$build/bench/services/services_seed_scores" "$work/bench.db" 100000 >/dev/null
+"$binary" --listen 127.0.0.1:0 --database "$work/bench.db" --key-file "$work/key" --outbox "$work/outbox" \
+  --daily-records "" "${extra[@]}" 2>"$work/service.log" &
+server_pid=$!
+port=
+for _ in $(seq 1 200); do
+  port=$(grep -o 'listening on 127\.0\.0\.1:[0-9]*' "$work/service.log" | sed 's/.*://' || true)
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || { echo "service did not start"; cat "$work/service.log"; exit 1; }
+# Deadlines are lifted so the held connections stay for the whole run.
+"$build/bench/services/services_slow_clients_bench" "$port" "$held" "$samples" >"$work/bench.out" &
+bench_pid=$!
+for _ in $(seq 1 1200); do grep -q holding "$work/bench.out" && break; sleep 0.1; done
+cat "$work/bench.out"
+# SIGTERM while every held connection is still open.
+start=$(date +%s%N)
+kill -TERM "$server_pid"
+( sleep 15; kill -KILL "$server_pid" 2>/dev/null ) &
+watchdog=$!
+wait "$server_pid" || true
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+kill "$watchdog" 2>/dev/null || true
+server_pid=
+echo "SIGTERM with the connections open: exited after $elapsed ms (killed at 15000)"
+kill "$bench_pid" 2>/dev/null || true
+wait "$bench_pid" 2>/dev/null || true

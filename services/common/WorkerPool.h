@@ -1,0 +1,44 @@
+// The HTTP front's workers: every open connection holds one, so the pool starts small and grows
+// on demand up to a ceiling instead of making new connections queue behind idle ones. Workers
+// beyond the initial ones end after idleExit without work, so a flood leaves no threads behind.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kv::services {
+
+class WorkerPool : public httplib::TaskQueue {
+public:
+    WorkerPool(size_t initialThreads, size_t maxThreads,
+               std::chrono::milliseconds idleExit = std::chrono::seconds(30));
+    ~WorkerPool() override;
+
+    void enqueue(std::function<void()> task) override;
+    // Runs what is queued, then joins every worker.
+    void shutdown() override;
+
+    size_t Threads() const;
+
+private:
+    void Work();
+    void StartWorker();  // with mutex_ held
+
+    const size_t initialThreads_, maxThreads_;
+    const std::chrono::milliseconds idleExit_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::thread> threads_;
+    size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace kv::services
