@@ -1,6 +1,9 @@
 #include "services/common/TextRules.h"
 
+#include <array>
+#include <cctype>
 #include <charconv>
+#include <string>
 
 namespace kv::services::TextRules {
 
@@ -52,6 +55,79 @@ bool HasControlCharacters(std::string_view text) {
         if (u < 0x20 || u == 0x7F) return true;
     }
     return false;
+}
+
+bool HasInvisibleFormatting(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        uint32_t cp = b0;
+        size_t len = 1;
+        if (b0 >= 0xF0) len = 4, cp = b0 & 0x07;
+        else if (b0 >= 0xE0) len = 3, cp = b0 & 0x0F;
+        else if (b0 >= 0xC0) len = 2, cp = b0 & 0x1F;
+        if (i + len > text.size()) return true;
+        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += len;
+        const bool c1 = cp >= 0x80 && cp <= 0x9F;
+        const bool marks = cp == 0x061C || cp == 0x200E || cp == 0x200F;
+        const bool embeddings = cp >= 0x202A && cp <= 0x202E;
+        const bool isolates = cp >= 0x2066 && cp <= 0x2069;
+        const bool separators = cp == 0x2028 || cp == 0x2029;
+        if (c1 || marks || embeddings || isolates || separators) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Dotted-quad IPv4 only; nothing for anything else.
+std::optional<std::array<int, 4>> Ipv4(std::string_view host) {
+    std::array<int, 4> parts{};
+    size_t part = 0, digits = 0;
+    int value = 0;
+    for (char c : host) {
+        if (c == '.') {
+            if (digits == 0 || ++part > 3) return std::nullopt;
+            digits = 0;
+            value = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++digits > 3) return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 255) return std::nullopt;
+        parts[part] = value;
+    }
+    if (part != 3 || digits == 0) return std::nullopt;
+    return parts;
+}
+
+bool PublicIpv4(const std::array<int, 4>& a) {
+    const bool loopback = a[0] == 127, unspecified = a[0] == 0, privateA = a[0] == 10;
+    const bool privateB = a[0] == 172 && a[1] >= 16 && a[1] <= 31, privateC = a[0] == 192 && a[1] == 168;
+    const bool linkLocal = a[0] == 169 && a[1] == 254, shared = a[0] == 100 && a[1] >= 64 && a[1] <= 127;
+    const bool reserved = a[0] >= 224;  // multicast and the reserved block above it
+    return !(loopback || unspecified || privateA || privateB || privateC || linkLocal || shared || reserved);
+}
+
+}  // namespace
+
+bool IsPublicHttpsAddress(std::string_view address) {
+    constexpr std::string_view kScheme = "https://";
+    if (!address.starts_with(kScheme)) return false;
+    std::string_view authority = address.substr(kScheme.size());
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
+    // IPv6 literals are refused outright: a public picture host has a name.
+    if (authority.front() == '[') return false;
+    std::string host(authority.substr(0, authority.find(':')));
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (host.ends_with('.')) host.pop_back();
+    if (host.empty()) return false;
+    if (auto ip = Ipv4(host)) return PublicIpv4(*ip);
+    if (host.find('.') == std::string::npos) return false;  // a bare name resolves only locally
+    for (std::string_view local : {".localhost", ".local", ".internal", ".lan", ".home.arpa", ".localdomain"})
+        if (host.ends_with(local)) return false;
+    return IsAsciiWordOf(host, ".-");
 }
 
 bool IsAsciiWordOf(std::string_view text, std::string_view extra) {

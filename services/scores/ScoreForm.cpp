@@ -39,8 +39,8 @@ bool CheckId(const std::string& id, std::string* reason) {
 bool CheckName(const std::string& name, std::string* reason) {
     if (name.empty() || name.size() > kMaxNameBytes || !TextRules::IsValidUtf8(name) ||
         TextRules::CodePointCount(name) > kMaxNameCodePoints || TextRules::HasControlCharacters(name) ||
-        name.find(';') != std::string::npos) {
-        *reason = "name must be 1 to 32 characters of UTF-8 text without control characters or ';'";
+        TextRules::HasInvisibleFormatting(name) || name.find(';') != std::string::npos) {
+        *reason = "name must be 1 to 32 characters of UTF-8 text without control or direction characters or ';'";
         return false;
     }
     return true;
@@ -48,11 +48,12 @@ bool CheckName(const std::string& name, std::string* reason) {
 
 bool CheckAvatar(const std::string& avatar, std::string* reason) {
     if (avatar == "Null") return true;
-    bool web = avatar.starts_with("http://") || avatar.starts_with("https://");
+    // The boards send every player to this address: a public https host only, never a private one.
+    bool web = TextRules::IsPublicHttpsAddress(avatar);
     bool clean = avatar.size() <= kMaxAvatarBytes && avatar.find_first_of("; ") == std::string::npos &&
                  !TextRules::HasControlCharacters(avatar) && TextRules::IsValidUtf8(avatar);
     if (!web || !clean) {
-        *reason = "avatar must be \"Null\" or an http(s) address of at most 512 bytes without spaces or ';'";
+        *reason = "avatar must be \"Null\" or an https address of a public host, at most 512 bytes, without spaces or ';'";
         return false;
     }
     return true;

@@ -170,6 +170,12 @@ TEST_P(ScoreServiceTest, EveryBadFieldIsRefusedWithAReasonAndChangesNothing) {
         {"name", ""},                 {"name", "semi;colon"},              {"name", "line\nbreak"},
         {"name", "\xff\xfe"},         {"name", std::string(33, 'n')}, {"avatar", ""},
         {"avatar", "javascript:alert(1)"}, {"avatar", "http://a/b;c"},     {"avatar", "file:///etc/passwd"},
+        {"name", "Ann\u202Eevil"},   {"name", "two\u2028lines"},         {"name", "mark\u200Fed"},
+        {"name", "c1\u0085"},        {"avatar", "http://pics.example/a.png"},
+        {"avatar", "https://127.0.0.1/a.png"}, {"avatar", "https://10.1.2.3/a.png"}, {"avatar", "https://192.168.0.9/a.png"},
+        {"avatar", "https://172.20.0.1/a.png"}, {"avatar", "https://169.254.169.254/latest"},
+        {"avatar", "https://localhost/a.png"}, {"avatar", "https://printer.local/a.png"}, {"avatar", "https://intranet/a.png"},
+        {"avatar", "https://[::1]/a.png"},     {"avatar", "https://user:pw@pics.example/a.png"},
         {"score", "-1"},              {"score", "12.5"},                   {"score", "1e9"},
         {"score", "2000000001"},      {"score", "0x10"},                   {"score", "99999999999999999999"},
         {"country", "VNM"},           {"country", "1A"},                   {"country", "' OR 1=1 --"},
@@ -186,6 +192,22 @@ TEST_P(ScoreServiceTest, EveryBadFieldIsRefusedWithAReasonAndChangesNothing) {
     }
     EXPECT_EQ(service_->World(List()).body, before);
     EXPECT_FALSE(service_->Board().Find("new-player"));
+}
+
+TEST_P(ScoreServiceTest, PublicHttpsAvatarsAndNamesInAnyScriptAreTaken) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Kim", "https://pics.example/kim.png"},
+        {"\u0643\u0631\u064A\u0645", "https://cdn.example.org:8443/a/b.jpg?size=64"},
+        {"\u82B1\u5B50", "https://8.8.4.4/p.png"},
+        {"Zo\u00EB", "Null"},
+    };
+    int i = 0;
+    for (auto [name, avatar] : cases) {
+        const std::string id = "taken-" + std::to_string(i++);
+        TextAnswer answer = service_->Post(Post(id, name, 100 + i, "VN", 0, 0, 0, avatar));
+        EXPECT_EQ(answer.body, "Done") << name << " " << avatar;
+        EXPECT_TRUE(service_->Board().Find(id)) << id;
+    }
 }
 
 TEST_P(ScoreServiceTest, MissingOrRepeatedFieldsAreRefused) {
