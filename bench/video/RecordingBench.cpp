@@ -8,45 +8,26 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 
-#include "content/demo/DemoScene.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
+#include "bench/support/DemoRig.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/FrameClock.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/video/GameplayRecorder.h"
 
 namespace {
 
-double MainCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using kv::bench::CpuSeconds;
 
 void BM_RecordDemo(benchmark::State& state) {
-    std::string error;
-    auto window = kv::Window::Open({}, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
+    kv::bench::DemoRig rig(90, 14);
+    if (!rig.ok()) {
+        state.SkipWithError(rig.error.c_str());
         return;
     }
-    kv::Engine engine(kv::EngineConfig{false, 1});
-    kv::InputSystem input;
-    kv::Renderer renderer;
-    engine.AddSystem(&input);
-    engine.AddSystem(&renderer);
-    kv::DemoScene::options = {90, 14};
-    kv::RegisterDemoScene();
-    kv::SceneManager::LoadSceneNow("EngineDemo");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("karvolin-recording-bench-" + std::to_string(::getpid()));
-    kv::GameplayRecorder::Attach(renderer, {folder, 30, true});
+    kv::GameplayRecorder::Attach(rig.renderer, {folder, 30, true});
     constexpr int kFrames = 1200;
     for (auto _ : state) {
         const bool record = state.range(0) != 0;
@@ -57,17 +38,15 @@ void BM_RecordDemo(benchmark::State& state) {
         kv::Time::targetFrameRate = 60;
         kv::FrameClock clock;
         double total = 0.0, worst = 0.0;
-        const double cpu0 = MainCpuSeconds();
+        const double cpu0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         for (int i = 0; i < kFrames; ++i) {
-            window->PumpEvents();
-            engine.Frame(1.0f / 60.0f);
-            window->Present();
+            rig.Frame();
             const double cost = kv::GameplayRecorder::LastFrameCostMs();
             total += cost;
             worst = std::max(worst, cost);
             clock.Tick();
         }
-        state.counters["main_cpu_ms"] = (MainCpuSeconds() - cpu0) * 1000.0 / kFrames;
+        state.counters["main_cpu_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1000.0 / kFrames;
         if (!record) continue;
         kv::GameplayRecorder::Stop();
         const auto counts = kv::GameplayRecorder::FrameCounts();
