@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -239,14 +241,24 @@ TEST_F(HostileClientTest, EveryLogLineIsStampedAndRefusalsNameTheirClient) {
     EXPECT_EQ(RawClient::Status(client.Read(5000)), 431);
     EXPECT_EQ(HealthStatus(), 200);
     httplib::Client metrics("127.0.0.1", Port());
-    auto text = metrics.Get("/metrics");
-    ASSERT_TRUE(text);
-    for (const char* expected : {"karvolin_http_requests_total{route=\"/healthz\",status=\"200\"} 1",
-                                 "karvolin_http_refusals_total{reason=\"headers\"} 1",
-                                 "karvolin_http_requests_total{route=\"/healthz\",status=\"431\"} 1",
-                                 "karvolin_http_open_connections ", "karvolin_storage_errors_total 0",
-                                 "karvolin_log_lines_dropped_total 0"})
-        EXPECT_NE(text->body.find(expected), std::string::npos) << expected << "\n" << text->body;
+    const char* const kExpected[] = {"karvolin_http_requests_total{route=\"/healthz\",status=\"200\"} 1",
+                                     "karvolin_http_refusals_total{reason=\"headers\"} 1",
+                                     "karvolin_http_requests_total{route=\"/healthz\",status=\"431\"} 1",
+                                     "karvolin_http_open_connections ", "karvolin_storage_errors_total 0",
+                                     "karvolin_log_lines_dropped_total 0"};
+    // A request is counted just after its answer is written, so a client that has read the answer
+    // may ask before the count is in: ask again for a moment.
+    std::string body;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        auto text = metrics.Get("/metrics");
+        ASSERT_TRUE(text);
+        body = text->body;
+        if (std::all_of(std::begin(kExpected), std::end(kExpected),
+                        [&](const char* e) { return body.find(e) != std::string::npos; }))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const char* expected : kExpected) EXPECT_NE(body.find(expected), std::string::npos) << expected << "\n" << body;
     EXPECT_EQ(server_->Stop(), 0);
     std::istringstream log(server_->Log());
     const std::regex stamped(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z .+)");
