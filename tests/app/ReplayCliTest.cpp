@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -20,7 +21,8 @@ std::string Read(const fs::path& file) {
 }
 
 // The same seed, clock, device and inputs give the same game, byte for byte: a whole bot run
-// played twice on fresh data folders dumps the same state.
+// played twice on fresh data folders dumps the same state. The services point at a closed port;
+// the only wall-clock figure in the dump, how long the refused connection took, is masked.
 TEST(Replay, ABotRunPlayedTwiceDumpsTheSameBytes) {
     const fs::path dir = fs::temp_directory_path() / ("karvolin-replay-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -33,9 +35,10 @@ TEST(Replay, ABotRunPlayedTwiceDumpsTheSameBytes) {
         fs::create_directories(data);
         const std::string cmd = std::string(KARVOLIN_EXE) + " --headless --bot --seed 7 --clock 2026-12-23T10:00:00" +
                                 " --device-id replay-device-0001 --lang en --frames 5400 --data-dir " + data.string() +
+                                " --services http://127.0.0.1:9 --relay 127.0.0.1:9" +
                                 " --dump " + dump.string() + " 2>/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        dumps[i] = Read(dump);
+        dumps[i] = std::regex_replace(Read(dump), std::regex("after [0-9]+ ms"), "after N ms");
     }
     ASSERT_GT(dumps[0].size(), 1000u);
     // A run that got somewhere: the bot scored, so the dump holds a played game.
