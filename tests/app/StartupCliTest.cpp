@@ -108,7 +108,7 @@ TEST_F(HeadlessStart, ABadAddressOnTheCommandLineStopsWithItsReason) {
 TEST_F(HeadlessStart, TheDumpListsTheButtonsAPlayerCanPressWithTheirPage) {
     const fs::path dump = dir_ / "menu.json";
     const std::string cmd = std::string(KARVOLIN_EXE) + " --headless --data-dir " + (dir_ / "data").string() +
-                            " --lang en --frames 30 --dump " + dump.string() + " 2>/dev/null";
+                            " --lang en --frames 30 --services http://127.0.0.1:9 --dump " + dump.string() + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dump);
     const nlohmann::json buttons = nlohmann::json::parse(in)["ui"]["buttons"];

@@ -149,7 +149,8 @@ TEST_F(NotificationBusTest, NoServerOrNoPlanFailsWithItsReason) {
 }
 
 TEST_F(NotificationBusTest, EachStartOfTheGameReplacesTheOneReminderInThePlayersLanguage) {
-    const std::string start = "--headless --data-dir " + (dir_ / "data").string() + " --scene LoadData --frames 3 --lang ja";
+    const std::string start = "--headless --data-dir " + (dir_ / "data").string() +
+                              " --scene LoadData --frames 3 --lang ja --services http://127.0.0.1:9 --relay 127.0.0.1:9";
     ASSERT_EQ(Karvolin(start + " --clock 2026-12-23T18:00:00"), 0) << Err();
     ASSERT_EQ(Karvolin(start + " --clock 2026-12-24T21:00:00"), 0) << Err();
     int plans = 0;

@@ -35,7 +35,7 @@ nlohmann::json Play(const fs::path& dir, const std::string& args) {
     const fs::path dump = dir / "dump.json";
     fs::remove(dump);
     const std::string cmd = "cd " + dir.string() + " && " + std::string(KARVOLIN_EXE) +
-                            " --headless --seed 4 --lang en --device-id " + kDevice + " --data-dir " +
+                            " --headless --seed 4 --lang en --services http://127.0.0.1:9 --relay 127.0.0.1:9 --device-id " + kDevice + " --data-dir " +
                             (dir / "data").string() + " " + args + " --dump " + dump.string() + " 2>>" +
                             (dir / "err.txt").string();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -34,7 +34,7 @@ nlohmann::json PlayScript(const std::string& script, const fs::path& dir) {
     fs::create_directories(dir / "data");
     const fs::path dump = dir / "dump.json";
     const std::string cmd = "cd " + dir.string() + " && " + std::string(KARVOLIN_EXE) +
-                            " --headless --seed 7 --lang en --data-dir " + (dir / "data").string() + " --script " +
+                            " --headless --seed 7 --lang en --services http://127.0.0.1:9 --relay 127.0.0.1:9 --data-dir " + (dir / "data").string() + " --script " +
                             (fs::path(SCENARIO_DIR) / script).string() + " --dump " + dump.string() + " 2>" +
                             (dir / "err.txt").string();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -46,7 +46,7 @@ protected:
         std::ofstream(dir_ / "script.txt") << script;
         const std::string cmd = prefix + "env LIBGL_ALWAYS_SOFTWARE=1 XDG_VIDEOS_DIR=" + (dir_ / "videos").string() + " " +
                                 KARVOLIN_EXE + " --data-dir " + (dir_ / "data").string() +
-                                " --seed 1 --bot --lang en --script " + (dir_ / "script.txt").string() + " " + options +
+                                " --seed 1 --bot --lang en --services http://127.0.0.1:9 --relay 127.0.0.1:9 --script " + (dir_ / "script.txt").string() + " " + options +
                                 " 2>" + (dir_ / "err.txt").string();
         return WEXITSTATUS(std::system(("sh -c '" + cmd + "'").c_str()));
     }
