@@ -57,7 +57,8 @@ void AddFonts(ListResourcesGame* resources) {
 }
 
 void AddPictures(ListResourcesGame* resources) {
-    for (const char* icon : {"coin", "key", "rocket", "board", "x2", "target", "flag"})
+    // In the power-up timers' order: hoverboard, sneakers, magnet, jetpack, multiplier, hoverbike.
+    for (const char* icon : {"board", "sneaker", "magnet", "rocket", "x2", "bike"})
         resources->listIconItem.push_back(IconPainter::Get(icon));
     for (const char* icon : {"coin", "key", "board", "rocket", "x2"}) resources->listIconBonus.push_back(IconPainter::Get(icon));
     resources->iconHeadStart = IconPainter::Get("rocket");

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/core/Device.h"
 #include "platform/ui/RectTransform.h"
+#include "content/ui/IconPainter.h"
 #include "meta/CallAniRandom.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "meta/ChangeLightFence.h"
@@ -171,6 +172,14 @@ TEST_F(SceneWorldTest, TheSparkleTurnsTheSpeedLinesAimForTheScreenAndTheCoinPill
     EXPECT_FLOAT_EQ(pill->sizeDelta.x, width + 4 * 15.0f);
     EXPECT_FLOAT_EQ(pill->anchoredPosition.x, right) << "it grows to the left, its right edge stays";
     EXPECT_FLOAT_EQ(pill->pivot.x, 1.0f);
+}
+
+// The power-up timers pick their icon by a fixed index (hoverboard 0 … hoverbike 5): each shows its own.
+TEST_F(SceneWorldTest, EveryPowerUpTimerShowsItsOwnIcon) {
+    const char* const kTimers[] = {"board", "sneaker", "magnet", "rocket", "x2", "bike"};
+    ASSERT_GE(Modules::listIconItem.size(), std::size(kTimers));
+    for (size_t i = 0; i < std::size(kTimers); ++i)
+        EXPECT_EQ(Modules::listIconItem[i], IconPainter::Get(kTimers[i])) << "timer icon " << i << " is " << kTimers[i];
 }
 
 TEST_F(SceneWorldTest, SignalLampsChangeTheirLightAndTheTapToPlayLabelIsNudgedNowAndThen) {
