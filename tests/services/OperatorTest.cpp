@@ -31,18 +31,8 @@ unsigned Mode(const fs::path& path) {
 // Runs the program to its end (at most timeoutMs) and answers its exit status and standard error.
 int RunToExit(const std::vector<std::string>& arguments, std::string* errors, int timeoutMs = 10000) {
     fs::path log = fs::temp_directory_path() / ("kvs-run-" + Secrets::RandomId());
-    std::vector<std::string> all = {KARVOLIN_SERVICES_BINARY};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    const pid_t pid = SpawnService(arguments, log.string());
+    if (pid < 0) return -1;
     int status = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (waitpid(pid, &status, WNOHANG) == 0) {

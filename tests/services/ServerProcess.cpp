@@ -20,19 +20,27 @@ extern char** environ;
 
 namespace kv::services::test {
 
-ServerProcess::ServerProcess(const std::vector<std::string>& arguments) {
-    logPath_ = (std::filesystem::temp_directory_path() / ("kvs-log-" + Secrets::RandomId() + ".txt")).string();
-    std::vector<std::string> all = {KARVOLIN_SERVICES_BINARY, "--listen", "127.0.0.1:0"};
+pid_t SpawnService(const std::vector<std::string>& arguments, const std::string& logPath) {
+    std::vector<std::string> all = {KARVOLIN_SERVICES_BINARY};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + all[0]);
+    return rc == 0 ? pid : -1;
+}
+
+ServerProcess::ServerProcess(const std::vector<std::string>& arguments) {
+    logPath_ = (std::filesystem::temp_directory_path() / ("kvs-log-" + Secrets::RandomId() + ".txt")).string();
+    std::vector<std::string> all = {"--listen", "127.0.0.1:0"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    pid_ = SpawnService(all, logPath_);
+    if (pid_ < 0) throw std::runtime_error(std::string("cannot start ") + KARVOLIN_SERVICES_BINARY);
     // Bounded wait for the start-up line; a server that never comes up fails the test, not hangs it.
     const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
     for (int i = 0; i < 300 && port_ == 0; ++i) {

@@ -8,6 +8,10 @@
 
 namespace kv::services::test {
 
+// Starts karvolin-services with these arguments and its standard error in `logPath`; the child's
+// pid, or -1 when it could not be started.
+pid_t SpawnService(const std::vector<std::string>& arguments, const std::string& logPath);
+
 class ServerProcess {
 public:
     // Extra arguments follow --listen 127.0.0.1:0; the program picks the port and logs it.
