@@ -3,6 +3,7 @@
 # idle keep-alive) are open against karvolin-services on a free loopback port; then SIGTERM, timed.
 #   bench/services/run-slow-clients.sh [BUILD_DIR] [HELD] [SAMPLES] [SERVICE_BINARY]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
 held=${2:-1000}
@@ -24,13 +25,7 @@ fi
 "$binary" --listen 127.0.0.1:0 --database "$work/bench.db" --key-file "$work/key" --outbox "$work/outbox" \
   --daily-records "" "${extra[@]}" 2>"$work/service.log" &
 server_pid=$!
-port=
-for _ in $(seq 1 200); do
-  port=$(grep -o 'listening on 127\.0\.0\.1:[0-9]*' "$work/service.log" | sed 's/.*://' || true)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "service did not start"; cat "$work/service.log"; exit 1; }
+port=$(service_port "$work/service.log")
 # Deadlines are lifted so the held connections stay for the whole run.
 "$build/bench/services/services_slow_clients_bench" "$port" "$held" "$samples" >"$work/bench.out" &
 bench_pid=$!

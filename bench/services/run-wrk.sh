@@ -4,6 +4,7 @@
 #   bench/services/run-wrk.sh [BUILD_DIR] [SECONDS] [CONNECTIONS] [DATABASE]
 # DATABASE defaults to a fresh SQLite file; a postgresql:// address must name an empty database.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
 seconds=${2:-10}
@@ -23,13 +24,7 @@ trap cleanup EXIT
   --outbox "$work/outbox" --daily-records "" --post-limit 1000000 --threads 64 \
   --max-connections-per-address 100000 2>"$work/service.log" &
 server_pid=$!
-port=
-for _ in $(seq 1 200); do
-  port=$(grep -o 'listening on 127\.0\.0\.1:[0-9]*' "$work/service.log" | sed 's/.*://' || true)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "service did not start"; cat "$work/service.log"; exit 1; }
+port=$(service_port "$work/service.log")
 echo "service on 127.0.0.1:$port, $(grep -o '[0-9]* records loaded' "$work/service.log")"
 
 for load in world post; do
