@@ -17,11 +17,7 @@ const Color kPanelColor = Rgba(104, 150, 206, 235);
 GameObject* BuildChallengeBox(Transform* canvas, GameObject* owner) {
     GameObject* box = DialogFrame::Box("ChallengeBox", canvas);
     auto* challenge = owner->AddComponent<ChallengeController>();
-    challenge->messageBox = box;
-    GameObject* card = DialogFrame::Card(box, OfferDialogParts::kCardSize, P::blue);
-    challenge->textTitle = DialogFrame::TitleOf(card);
-    DialogFrame::CloseButton(card, challenge, "ButtonCloseClick");
-    Transform* well = OfferDialogParts::Frame(challenge, card, "ButtonApplyChallenge");
+    Transform* well = OfferDialogParts::Frame(challenge, box, P::blue, "ButtonApplyChallenge");
     GameObject* content = UiKit::Root("ParentContent", well);
     challenge->parentContent = content;
     DialogFrame::Icon("IconFlag", content->transform(), "flag", {0.0f, 0.5f}, {44.0f, 0.0f}, 52.0f, P::header);

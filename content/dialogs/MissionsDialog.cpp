@@ -34,11 +34,7 @@ void Offer(MissionsController* missions, Transform* well) {
 GameObject* BuildMissionsBox(Transform* canvas, GameObject* owner) {
     GameObject* box = DialogFrame::Box("MissionsBox", canvas);
     auto* missions = owner->AddComponent<MissionsController>();
-    missions->messageBox = box;
-    GameObject* card = DialogFrame::Card(box, OfferDialogParts::kCardSize, P::green);
-    missions->textTitle = DialogFrame::TitleOf(card);
-    DialogFrame::CloseButton(card, missions, "ButtonCloseClick");
-    Transform* well = OfferDialogParts::Frame(missions, card, "ButtonApplyMissions");
+    Transform* well = OfferDialogParts::Frame(missions, box, P::green, "ButtonApplyMissions");
     Offer(missions, well);
     OfferDialogParts::LinkLanguage(box, missions);
     missions->HandleFailLoad();

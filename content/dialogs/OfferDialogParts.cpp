@@ -21,7 +21,12 @@ Text* Wrapped(Text* text, int minSize) {
 
 }  // namespace
 
-Transform* OfferDialogParts::Frame(OfferController* controller, GameObject* card, const char* buttonName) {
+Transform* OfferDialogParts::Frame(OfferController* controller, GameObject* box, const Color& header,
+                                   const char* buttonName) {
+    controller->messageBox = box;
+    GameObject* card = DialogFrame::Card(box, kCardSize, header);
+    controller->textTitle = DialogFrame::TitleOf(card);
+    DialogFrame::CloseButton(card, controller, "ButtonCloseClick");
     Transform* body = card->transform();
     controller->textInfo = Wrapped(DialogFrame::Label("TextInfo", body, DialogFrame::kTop, {0.0f, -120.0f},
                                                       {kTextWidth, 56.0f}, 24), 14);

@@ -13,8 +13,9 @@ class OfferDialogParts {
 public:
     static inline const Vector2 kCardSize{420.0f, 540.0f};
 
-    // Fills the card around its well and returns the well, where the record's display goes.
-    static Transform* Frame(OfferController* controller, GameObject* card, const char* buttonName);
+    // The dialog's card in `header` colour on `box`, with the title, the close button, the info
+    // line, the note and the accept / cancel button; returns the well, where the record's display goes.
+    static Transform* Frame(OfferController* controller, GameObject* box, const Color& header, const char* buttonName);
     // The main page asks the box for its language; the controller lives on another object.
     static void LinkLanguage(GameObject* box, OfferController* controller);
 };
