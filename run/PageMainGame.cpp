@@ -316,15 +316,10 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
     if (_isTournament && tournament) {
         // A count never read decides nothing: the tap is answered once it is in.
         Ref<PageMainGame> self = this;
-        if (tournament->WaitForBalance([self, playAudio] {
+        if (!TournamentGate::TakeGame(*tournament, false, [self, playAudio] {
                 if (self && Modules::statusGame == StatusGame::menu) self->ClickPlayGame(playAudio);
             }))
             return;
-        if (tournament->IsReachedMaxGamesToday()) {
-            Debug::Log("Reached Max Games Today");
-            return;
-        }
-        tournament->ReduceGamesPerDat();
     }
     if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
     Modules::PlayAudioClipFree(Modules::audioPoStart, false);

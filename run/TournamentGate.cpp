@@ -13,16 +13,24 @@ void TournamentGate::PlayFromShop(GameObject* tournamentStart, std::function<voi
         return;
     }
     Ref<GameObject> owner = tournamentStart;
-    if (gate->WaitForBalance([owner, sendToMenu] {
+    if (!TakeGame(*gate, true, [owner, sendToMenu] {
             if (owner) PlayFromShop(owner.get(), sendToMenu);
         }))
         return;
-    if (gate->IsReachedMaxGamesToday()) {
-        Debug::Log("Reached Max Games Today");
-        return;
-    }
-    gate->PrepayRun();
     if (sendToMenu) sendToMenu();
+}
+
+bool TournamentGate::TakeGame(TournamentGate& gate, bool prepay, std::function<void()> retry) {
+    if (gate.WaitForBalance(std::move(retry))) return false;
+    if (gate.IsReachedMaxGamesToday()) {
+        Debug::Log("Reached Max Games Today");
+        return false;
+    }
+    if (prepay)
+        gate.PrepayRun();
+    else
+        gate.ReduceGamesPerDat();
+    return true;
 }
 
 }  // namespace kv

@@ -22,6 +22,11 @@ public:
     // takes one, then `sendToMenu` runs; refused, it logs "Reached Max Games Today" and the player
     // stays on the shop. Without a tournament object it sends the player on at once.
     static void PlayFromShop(GameObject* tournamentStart, std::function<void()> sendToMenu);
+
+    // The check before any ranked run: true when a game was taken and the run may start. False
+    // when none is left ("Reached Max Games Today" logged) or while the count is still unread, in
+    // which case `retry` runs once it is in. With `prepay` the game is the run's the menu starts next.
+    static bool TakeGame(TournamentGate& gate, bool prepay, std::function<void()> retry);
 };
 
 }  // namespace kv
