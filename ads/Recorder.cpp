@@ -80,8 +80,8 @@ bool Recorder::PlayRecord() { return isEnable && GameplayRecorder::Play(); }
 
 bool Recorder::ShareRecord() { return isEnable && GameplayRecorder::Share(); }
 
-void Recorder::SetThumbnail(const std::shared_ptr<Texture>& texture) {
-    if (isEnable) thumbnail_ = texture;
-}
+// The recorder makes its thumbnail from the recording's first frame and takes no picture from the
+// game, so there is nothing to hand over.
+void Recorder::SetThumbnail(const std::shared_ptr<Texture>&) {}
 
 }  // namespace kv

@@ -51,7 +51,6 @@ public:
 
 private:
     void ShowStopped();
-    std::shared_ptr<Texture> thumbnail_;
 };
 
 }  // namespace kv
