@@ -68,10 +68,9 @@ bool ApplyDeviceOptions(const kv::GameOptions& o, std::string* error) {
 
 // The data folder's settings file first, then the command line over it; the service links of
 // Modules are defaults made from these addresses.
-bool ApplyServiceOptions(const kv::GameOptions& o, std::string* error) {
+bool ApplyServiceOptions(const kv::GameOptions& o, const std::filesystem::path& folder, std::string* error) {
     std::string why;
-    if (!kv::GameSettings::LoadFile(kv::DataFolder::Resolve(o.dataDir, &why), &why))
-        kv::Debug::Log("Settings file ignored: " + why);
+    if (!folder.empty() && !kv::GameSettings::LoadFile(folder, &why)) kv::Debug::Log("Settings file ignored: " + why);
     if (!o.services.empty() && !kv::GameSettings::SetServicesAddress(o.services, error)) return false;
     if (!o.relay.empty() && !kv::GameSettings::SetRelay(o.relay, error)) return false;
     kv::Modules::ResetToDefaults();
@@ -81,9 +80,7 @@ bool ApplyServiceOptions(const kv::GameOptions& o, std::string* error) {
 
 // Reminders are armed with the user's session scheduler only by a player's windowed game; a
 // headless run (tests, the bot) keeps its plans in its own data folder.
-void PlanRemindersIn(const kv::GameOptions& o) {
-    std::string ignored;
-    const std::filesystem::path folder = kv::DataFolder::Resolve(o.dataDir, &ignored);
+void PlanRemindersIn(const kv::GameOptions& o, const std::filesystem::path& folder) {
     std::vector<std::string> poster;
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -209,9 +206,7 @@ constexpr int kFolderInUse = 3;
 
 // A second game on one data folder exits rather than playing on without saving: a session that
 // looks like any other but loses everything earned in it is the quiet loss this guards against.
-bool HoldDataFolder(const kv::GameOptions& o, std::string* error) {
-    std::string why;
-    const std::filesystem::path folder = kv::DataFolder::Resolve(o.dataDir, &why);
+bool HoldDataFolder(const std::filesystem::path& folder, std::string* error) {
     if (folder.empty()) return true;  // start-up says that nothing will be saved
     std::string detail;
     switch (kv::DataFolderLock::Acquire(folder, &detail)) {
@@ -232,7 +227,10 @@ bool HoldDataFolder(const kv::GameOptions& o, std::string* error) {
 int Run(const kv::GameOptions& options) {
     std::string error;
     if (!ApplyDeviceOptions(options, &error)) return Fail(error);
-    if (!HoldDataFolder(options, &error)) {
+    // Empty when it cannot be made: start-up then says that nothing will be saved.
+    std::string unusable;
+    const std::filesystem::path folder = kv::DataFolder::Resolve(options.dataDir, &unusable);
+    if (!HoldDataFolder(folder, &error)) {
         if (!options.headless && options.script.empty()) kv::ErrorBox::Show("Karvolin is already running", error);
         Fail(error);
         return kFolderInUse;
@@ -281,8 +279,8 @@ int Run(const kv::GameOptions& options) {
         // A player at the desktop sees no log: a play session that keeps nothing must say so first.
         if (window && options.script.empty() && !kv::StartupLoad::NothingSavedReason().empty())
             kv::ErrorBox::Warn("Karvolin cannot save", kv::StartupLoad::NothingSavedReason());
-        if (!ApplyServiceOptions(options, &error)) return Fail(error);
-        PlanRemindersIn(options);
+        if (!ApplyServiceOptions(options, folder, &error)) return Fail(error);
+        PlanRemindersIn(options, folder);
         kv::RegisterGameScenes();
         kv::RegisterDemoScene();
         if (!kv::SceneManager::LoadSceneNow(options.scene)) return Fail("no scene named " + options.scene);
