@@ -20,15 +20,17 @@
 #include "run/SkisIdentity.h"
 #include "run/PageMainGame.h"
 #include "run/ShadowFixed.h"
+#include "run/TrackTuning.h"
 #include "state/Modules.h"
 
 namespace kv {
 
 namespace {
 
-constexpr float kLeaveTrackX = 10.0f;
-constexpr float kLeaveTrackDepth = -50.0f;
-constexpr float kBonusFallDepth = -5.0f;
+using TrackTuning::kAirborneForce;
+using TrackTuning::kBonusFallDepth;
+using TrackTuning::kLeaveTrackDepth;
+using TrackTuning::kLeaveTrackX;
 
 bool InRange(TypeAniRun t, TypeAniRun low, TypeAniRun high) {
     return static_cast<int>(t) >= static_cast<int>(low) && static_cast<int>(t) <= static_cast<int>(high);
@@ -259,7 +261,7 @@ void HeroController::ReStart() {
     oldPointBefore = transform()->position();
     overBonusRoad = false;
     checkFalling = false;
-    AddForceHero(7.0f);
+    AddForceHero(kAirborneForce);
     statusHero = StatusHero::run;
     typeAniRun = TypeAniRun::runNormal;
     StartRunAnimation();

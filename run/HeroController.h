@@ -100,7 +100,6 @@ public:
     // Geometry and tuning, world units and units per second before the multipliers.
     Ref<GameObject> pointCheckRay;
     Ref<GameObject> pointShowHero;
-    float moveLeftRight = 5.0f;
     float speedMoveLeftRight = 1.0f;
     float speedMoveBack = 1.0f;
     float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;

@@ -26,6 +26,7 @@
 #include "run/PlaySparksSkis.h"
 #include "run/ShadowFixed.h"
 #include "run/TerrainController.h"
+#include "run/TrackTuning.h"
 #include "state/Modules.h"
 
 namespace kv {
@@ -35,8 +36,8 @@ namespace {
 constexpr float kSameLaneDistance = 1.5f;
 constexpr float kBelowTopForHeadOn = 1.5f;
 constexpr float kSideThreshold = 0.05f;
-constexpr float kAirborneForce = 7.0f;
-constexpr float kNearGroundHeight = 5.5f;
+using TrackTuning::kAirborneForce;
+using TrackTuning::kNearGroundHeight;
 constexpr float kBackBarrierRadius = 15.0f;
 constexpr float kBalloonRemoveDelay = 3.0f;
 constexpr float kGateViewTime = 2.0f;

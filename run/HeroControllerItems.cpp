@@ -17,6 +17,7 @@
 #include "run/NamedCall.h"
 #include "run/PanelShowUseItem.h"
 #include "run/TerrainController.h"
+#include "run/TrackTuning.h"
 #include "state/Modules.h"
 
 namespace kv {
@@ -27,7 +28,8 @@ constexpr int kIconHoverboard = 0, kIconSneaker = 1, kIconMagnet = 2, kIconJetpa
               kIconHoverbike = 5;
 constexpr float kPointTextTime = 0.3f;
 constexpr float kChallengeShowTime = 2.0f;
-constexpr float kFlightPitchRate = 70.0f;
+using TrackTuning::kFlightPitchRate;
+using TrackTuning::kLaneWidth;
 constexpr float kTrampolineFlySpeed = 0.75f;
 const Vector3 kBalloonCameraRaise{0.0f, 3.0f, 0.0f};
 // Reward box on the bonus road: amount by reward kind 1..4 (keys, boards, head starts, boosters).
@@ -211,7 +213,7 @@ void HeroController::SetLaneFollowItem(float pointItems) {
     const int n = Mathf::RoundToInt(pointItems);
     const int lane = n < -1 ? -1 : (n > 1 ? 1 : 0);
     numberLaneOld = numberLaneNew = lane;
-    transform()->SetPosition({moveLeftRight * static_cast<float>(lane), transform()->position().y, 0.0f});
+    transform()->SetPosition({kLaneWidth * static_cast<float>(lane), transform()->position().y, 0.0f});
     oldPointBefore = transform()->position();
 }
 

@@ -12,23 +12,14 @@
 #include "run/CameraController.h"
 #include "run/HeroController.h"
 #include "run/NamedCall.h"
+#include "run/TrackTuning.h"
 #include "state/Modules.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int kSwipeLeft = 1, kSwipeRight = 2, kSwipeUp = 3, kSwipeDown = 4;
-constexpr float kAirborneForce = 7.0f;
-constexpr float kRollSlamForce = 20.0f;
-constexpr float kNearGroundHeight = 5.5f;
-constexpr float kSideAnimationSpeed = 0.75f;
-constexpr float kJumpAnimationSpeed = 1.75f;
-constexpr float kPowerJumpAnimationSpeed = 2.0f;
-constexpr float kCeilingMargin = 3.6f;
-constexpr float kRiseDivisorStep = 0.01f;
-constexpr float kRiseDivisorMax = 1.5f;
-constexpr float kFlightPitchRate = 70.0f;
+using namespace TrackTuning;
 
 bool StateStopsMotion() {
     return Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect;
@@ -72,7 +63,7 @@ void HeroController::MoveHero(bool moveLeft) {
     const int d = moveLeft ? -1 : 1;
     ResetCameraFollow();
     mesStartMove = true;
-    oldPointBefore = Vector3(moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
+    oldPointBefore = Vector3(kLaneWidth * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
     numberLaneNew = numberLaneOld + d;
     sightCheckMove = numberLaneNew >= numberLaneOld ? 1 : -1;
     doneMoveLeftRight = false;
@@ -120,7 +111,7 @@ void HeroController::RunMoveHero() {
     if (StateStopsMotion()) mesStartMove = false;
     if (stopMoveLeftRight || !mesStartMove) return;
     const Vector3 p = transform()->position();
-    const float targetX = moveLeftRight * static_cast<float>(numberLaneNew);
+    const float targetX = kLaneWidth * static_cast<float>(numberLaneNew);
     MoveTowardsPoint({targetX, p.y, 0.0f}, speedMove * Time::deltaTime);
     if ((targetX - transform()->position().x) * static_cast<float>(sightCheckMove) <= 0.0f) SetDoneMoveLeftRight();
 }
@@ -131,7 +122,7 @@ void HeroController::SetDoneMoveLeftRight() {
     mesStartMove = false;
     doneMoveLeftRight = true;
     const Vector3 p = transform()->position();
-    transform()->SetPosition({moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0.0f});
+    transform()->SetPosition({kLaneWidth * static_cast<float>(numberLaneNew), p.y, 0.0f});
     numberLaneOld = numberLaneNew;
     oldPointBefore = transform()->position();
     SetFallingAfterAction(true, true);
@@ -142,10 +133,10 @@ void HeroController::AutoControlLast() {
     if (Modules::statusGame != StatusGame::play) return;
     switch (addMoreMove) {
         case kSwipeLeft:
-            if (numberLaneOld != -1) MoveLeft(true);
+            if (numberLaneOld != kLeftLane) MoveLeft(true);
             break;
         case kSwipeRight:
-            if (numberLaneOld != 1) MoveRight(true);
+            if (numberLaneOld != kRightLane) MoveRight(true);
             break;
         case kSwipeUp: MoveUp(true); break;
         case kSwipeDown: MoveDown(true); break;
@@ -199,7 +190,7 @@ void HeroController::JumpHero() {
     checkFalling = false;
     const float y = transform()->position().y;
     if (!mesStartMove && !mesStartJump && !mesStartBack)
-        oldPointBefore = Vector3(moveLeftRight * static_cast<float>(numberLaneOld), y, 0.0f);
+        oldPointBefore = Vector3(kLaneWidth * static_cast<float>(numberLaneOld), y, 0.0f);
     Rigidbody* body = Body();
     if (body) body->SetKinematic(false);
     speedJump = numSpeedAct * speedJumpNormal;
@@ -294,7 +285,7 @@ void HeroController::SetFallJumpHero() {
     mesStartJump = false;
     checkFalling = true;
     SetRigibodyNormal();
-    oldPointBefore = Vector3(moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
+    oldPointBefore = Vector3(kLaneWidth * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
     AddForceHero(kAirborneForce);
     if (Modules::useJumper) {
         RemoveJumperItem(true);
@@ -401,7 +392,7 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 }
 
 void HeroController::HandleOnTerrain() {
-    oldPointBefore = Vector3(moveLeftRight * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
+    oldPointBefore = Vector3(kLaneWidth * static_cast<float>(numberLaneOld), transform()->position().y, 0.0f);
     mesStartJump = false;
     doneJumpHero = true;
     checkFalling = false;

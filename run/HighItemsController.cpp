@@ -9,12 +9,13 @@
 #include "run/ItemInformation.h"
 #include "run/PlayParticle.h"
 #include "run/TerrainController.h"
+#include "run/TrackTuning.h"
 #include "state/Modules.h"
 
 namespace kv {
 
 namespace {
-constexpr float kLaneWidth = 5.0f;
+constexpr float kLaneWidth = TrackTuning::kLaneWidth;
 }  // namespace
 
 bool HighItemsController::Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }

@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
+#include "run/TrackTuning.h"
 
 namespace kv {
 
@@ -23,7 +24,7 @@ public:
     Autopilot();
 
     // Tuning, in world units and seconds.
-    float laneWidth = 5.0f;
+    float laneWidth = TrackTuning::kLaneWidth;
     float lookAhead = 60.0f;
     float jumpLead = 0.32f;        // seconds before a low barrier to leave the ground
     float rollLead = 0.3f;         // seconds before an overhead barrier to roll

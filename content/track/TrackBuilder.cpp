@@ -19,12 +19,13 @@
 #include "run/ItemInformation.h"
 #include "run/TerrainController.h"
 #include "run/TerrainInformation.h"
+#include "run/TrackTuning.h"
 
 namespace kv {
 
 namespace {
 
-constexpr float kLaneWidth = 5.0f;
+constexpr float kLaneWidth = TrackTuning::kLaneWidth;
 constexpr float kTrackWidth = 15.0f;
 constexpr float kCoinSpacing = 3.0f;
 constexpr float kItemHeight = 1.2f;
