@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "run/HeroCommands.h"
+#include "run/HeroContact.h"
 #include "state/RunHooks.h"
 
 namespace kv {
@@ -29,9 +30,6 @@ enum class TypeFalling : int32_t;
 
 // Coarse state of the hero, also read by the chaser.
 enum class StatusHero : int32_t { idle, run, jump, down, left, right, fall, fallA, fallB, fallC };
-
-// Side from which the last physics contact came.
-enum class TypeCollider : int32_t { top, bottom, right, left, front, slower };
 
 // The animation that is playing, and the running base animation to return to.
 enum class TypeAniRun : int32_t {
@@ -288,7 +286,6 @@ private:
 
     // Contacts.
     TypeCollider ClassifyContact(const ContactInfo& contact, const BarrierInformation* barrier);
-    TypeCollider ClassifyByPoint(const ContactInfo& contact, const BarrierInformation* barrier) const;
     void LandOnGround(GameObject* ground);
     void LandFromBalloon(GameObject* ground);
     void SideHit(TypeCollider side, const BarrierInformation* barrier);

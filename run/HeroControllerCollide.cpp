@@ -1,6 +1,5 @@
 // The hero's contacts: which side a touch came from, landing, side hits and wall rides, head-on
 // crashes, the board that absorbs a crash, the Save Me offer, pickups and the bonus road.
-#include <cmath>
 
 #include "platform/anim/Animator.h"
 #include "platform/backend/BackendClient.h"
@@ -17,6 +16,7 @@
 #include "run/CameraController.h"
 #include "run/ChangeHeightFog.h"
 #include "run/EnemyController.h"
+#include "run/HeroContact.h"
 #include "run/HeroController.h"
 #include "run/HighItemsController.h"
 #include "run/ItemInformation.h"
@@ -33,9 +33,6 @@ namespace kv {
 
 namespace {
 
-constexpr float kSameLaneDistance = 1.5f;
-constexpr float kBelowTopForHeadOn = 1.5f;
-constexpr float kSideThreshold = 0.05f;
 using TrackTuning::kAirborneForce;
 using TrackTuning::kNearGroundHeight;
 constexpr float kBackBarrierRadius = 15.0f;
@@ -52,12 +49,6 @@ const Vector3 kBonusCameraPoint{0.0f, 19.5f, -5.5f};
 const Vector3 kBonusCameraAngle{25.0f, 0.0f, 0.0f};
 
 bool Playing() { return Modules::statusGame == StatusGame::play; }
-
-TypeCollider WallTest(const BarrierInformation& barrier, TypeCollider side) {
-    if (barrier.isWallLeft) return TypeCollider::left;
-    if (barrier.isWallRight) return TypeCollider::right;
-    return side;
-}
 
 void PlayParticles(GameObject* effect) {
     if (!effect) return;
@@ -93,39 +84,25 @@ void HeroController::OnCollisionEnter(const ContactInfo& contact) {
     }
 }
 
+// The hero gathers the figures of the touch; the side is decided by HeroContact.
 TypeCollider HeroController::ClassifyContact(const ContactInfo& contact, const BarrierInformation* barrier) {
-    TypeCollider side = ClassifyByPoint(contact, barrier);
-    if (barrier) {
-        if (barrier->typeBarrier == TypeBarrier::slowSpeed)
-            side = TypeCollider::slower;
-        else if (barrier->typeBarrier == TypeBarrier::alwaysFall)
-            side = WallTest(*barrier, TypeCollider::front);
-        else if (side == TypeCollider::front || side == TypeCollider::bottom)
-            side = WallTest(*barrier, side);
+    const Transform* other = contact.gameObject->transform();
+    HeroContact::Touch touch;
+    touch.hasPoint = !contact.contacts.empty() && myCollider;
+    if (touch.hasPoint) {
+        touch.point = contact.contacts.back().point;
+        touch.localPoint = myCollider->transform()->InverseTransformPoint(touch.point);
+        touch.otherPosition = other->position();
+        touch.otherHeight = other->lossyScale().y;
+        touch.heroZ = transform()->position().z;
+        touch.laneX = oldPointBefore.x;
+        touch.rolling = isDown;
     }
+    HeroContact::Barrier kind{};
+    if (barrier) kind = HeroContact::Of(*barrier);
+    const TypeCollider side = HeroContact::Classify(touch, barrier ? &kind : nullptr);
     if (side == TypeCollider::bottom) checkEnterExitCol = contact.gameObject->id();
     return side;
-}
-
-// The side of the hero's collision volume the last contact point lies on.
-TypeCollider HeroController::ClassifyByPoint(const ContactInfo& contact, const BarrierInformation* barrier) const {
-    const Transform* other = contact.gameObject->transform();
-    const Vector3 o = other->position();
-    if (contact.contacts.empty() || !myCollider) return TypeCollider::front;
-    const bool sameLane = std::fabs(o.x - oldPointBefore.x) < kSameLaneDistance;
-    const bool neverFall = barrier && barrier->typeBarrier == TypeBarrier::neverFall;
-    const Vector3 p = contact.contacts.back().point;
-    const Vector3 local = myCollider->transform()->InverseTransformPoint(p);
-    const float floor = isDown ? -0.1f : -0.4f;
-    if (local.y < floor) {
-        // Touching a tall obstacle well below its top is running into it, not standing on it.
-        const float top = o.y + 0.5f * other->lossyScale().y;
-        return barrier && !neverFall && p.y < top - kBelowTopForHeadOn ? TypeCollider::front : TypeCollider::bottom;
-    }
-    if (local.x < -kSideThreshold) return sameLane ? TypeCollider::front : TypeCollider::left;
-    if (local.x > kSideThreshold) return sameLane ? TypeCollider::front : TypeCollider::right;
-    if (o.z < transform()->position().z || (neverFall && sameLane)) return TypeCollider::bottom;
-    return TypeCollider::front;
 }
 
 void HeroController::OnCollisionExit(const ContactInfo& contact) {
