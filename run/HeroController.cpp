@@ -32,31 +32,11 @@ using TrackTuning::kBonusFallDepth;
 using TrackTuning::kLeaveTrackDepth;
 using TrackTuning::kLeaveTrackX;
 
-bool InRange(TypeAniRun t, TypeAniRun low, TypeAniRun high) {
-    return static_cast<int>(t) >= static_cast<int>(low) && static_cast<int>(t) <= static_cast<int>(high);
-}
-
 }  // namespace
 
 const char* ToString(StatusHero status) {
     static const char* const names[] = {"idle", "run", "jump", "down", "left", "right", "fall", "fallA", "fallB", "fallC"};
     return names[static_cast<int>(status)];
-}
-
-const char* ToString(TypeAniRun type) {
-    static const char* const names[] = {
-        "none", "idleMenu", "runNormal", "runMagnet", "runSkis", "runSkisMagnet", "runRocket",
-        "runRocketMagnet", "runCable", "runCableMagnet", "runJumper", "runBonus", "jumpNormal", "jumpPower",
-        "jumpMagnet", "jumpMagnetPower", "jumpSkis", "jumpSkisPower", "jumpSkisMagnet", "jumpSkisMagnetPower",
-        "fallNormal", "fallMagnet", "fallSkis", "fallSkisMagnet", "fallRocket", "fallCable", "fallJumper",
-        "moveNormalLeft", "moveMagnetLeft", "moveSkisLeft", "moveSkisMagnetLeft", "moveRocketLeft",
-        "moveRocketMagnetLeft", "moveCableLeft", "moveCableMagnetLeft", "moveNormalRight", "moveMagnetRight",
-        "moveSkisRight", "moveSkisMagnetRight", "moveRocketRight", "moveRocketMagnetRight", "moveCableRight",
-        "moveCableMagnetRight", "downNormal", "downMagnet", "downSkis", "downSkisMagnet", "callSkis",
-        "balloonUp", "balloonDown", "balloonDriver", "seeSideLeft", "seeSideRight", "wallLeftSkis",
-        "wallRightSkis", "wallLeftSkisMagnet", "wallRightSkisMagnet", "dieFront", "dieBack", "dieBackScene",
-        "dieCatch"};
-    return names[static_cast<int>(type)];
 }
 
 // --- Lifecycle ----------------------------------------------------------------------------------
@@ -141,48 +121,33 @@ float HeroController::CallAniMenu(const std::string& aniClip, float speedAni, bo
     return state->length() / speedAni;
 }
 
-void HeroController::PlayOnce(const std::string& clip, TypeAniRun type, float speedMore) {
-    CallAniNew(clip, type, false, speedMore, 0.0f, -1.0f);
-}
-
-void HeroController::PlayRandom(const std::vector<std::string>& clips, TypeAniRun type, bool loop, float speedMore) {
-    if (clips.empty()) return;
-    const auto& clip = clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
-    CallAniNew(clip, type, loop, speedMore, 0.0f, -1.0f);
-}
-
-const std::string& HeroController::RunClip(TypeAniRun type) const {
-    static const std::string none;
-    switch (type) {
-        case TypeAniRun::runNormal: return aniRunNormal;
-        case TypeAniRun::runMagnet: return aniRunMagnet;
-        case TypeAniRun::runSkis: return aniRunSkis;
-        case TypeAniRun::runSkisMagnet: return aniRunSkisMagnet;
-        case TypeAniRun::runRocket: return aniRunRocket;
-        case TypeAniRun::runRocketMagnet: return aniRunRocketMagnet;
-        case TypeAniRun::runCable: return aniRunCable;
-        case TypeAniRun::runCableMagnet: return aniRunCableMagnet;
-        case TypeAniRun::runJumper: return aniRunJumper;
-        default: return none;
+void HeroController::Play(const HeroClipMove& move) {
+    if (move.marker == TypeAniRun::none) return;
+    const HeroClipTable::Clips clips = HeroClipTable::Of(*this, move.marker);
+    if (clips.one) {
+        CallAniNew(*clips.one, move.marker, move.loop, move.speedMore, 0.0f, -1.0f);
+        return;
     }
+    if (!clips.many || clips.many->empty()) return;
+    const auto& list = *clips.many;
+    const auto& clip = list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
+    CallAniNew(clip, move.marker, move.loop, move.speedMore, 0.0f, -1.0f);
 }
 
 void HeroController::StartRunAnimation() {
-    CallAniNew(RunClip(typeAniRun), typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    if (!HeroClipTable::IsRun(typeAniRun)) return;
+    const std::string& clip = *HeroClipTable::Of(*this, typeAniRun).one;
+    CallAniNew(clip, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
-bool HeroController::CheckAniRunBasic() const {
-    return InRange(mesAniRunNow, TypeAniRun::runNormal, TypeAniRun::runJumper);
-}
+bool HeroController::CheckAniRunBasic() const { return HeroClipTable::IsRun(mesAniRunNow); }
 
-bool HeroController::CheckAniAllowReturnRun() const {
-    return InRange(mesAniRunNow, TypeAniRun::jumpNormal, TypeAniRun::fallJumper);
-}
+bool HeroController::CheckAniAllowReturnRun() const { return HeroClipTable::IsJumpOrFall(mesAniRunNow); }
 
 bool HeroController::FlightActive() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
 
 bool HeroController::CheckAniAllowJump() const {
-    return !InRange(mesAniRunNow, TypeAniRun::jumpNormal, TypeAniRun::jumpSkisMagnetPower) && !FlightActive();
+    return !HeroClipTable::IsJump(mesAniRunNow) && !FlightActive();
 }
 
 bool HeroController::CheckAniAllowDown() const { return !FlightActive(); }
@@ -228,13 +193,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 }
 
 void HeroController::SetAniFalling() {
-    switch (typeAniRun) {
-        case TypeAniRun::runNormal: PlayOnce(aniFallNormal, TypeAniRun::fallNormal, 1.0f); break;
-        case TypeAniRun::runMagnet: PlayOnce(aniFallMagnet, TypeAniRun::fallMagnet, 1.0f); break;
-        case TypeAniRun::runSkis: PlayOnce(aniFallSkis, TypeAniRun::fallSkis, 1.0f); break;
-        case TypeAniRun::runSkisMagnet: PlayOnce(aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, 1.0f); break;
-        default: break;
-    }
+    Play(HeroClipTable::Fall(typeAniRun));
     statusHero = StatusHero::fall;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "run/HeroClipTable.h"
 #include "run/HeroCommands.h"
 #include "run/HeroContact.h"
 #include "state/RunHooks.h"
@@ -31,28 +32,7 @@ enum class TypeFalling : int32_t;
 // Coarse state of the hero, also read by the chaser.
 enum class StatusHero : int32_t { idle, run, jump, down, left, right, fall, fallA, fallB, fallC };
 
-// The animation that is playing, and the running base animation to return to.
-enum class TypeAniRun : int32_t {
-    none, idleMenu,
-    runNormal, runMagnet, runSkis, runSkisMagnet, runRocket, runRocketMagnet, runCable, runCableMagnet,
-    runJumper, runBonus,
-    jumpNormal, jumpPower, jumpMagnet, jumpMagnetPower, jumpSkis, jumpSkisPower, jumpSkisMagnet,
-    jumpSkisMagnetPower,
-    fallNormal, fallMagnet, fallSkis, fallSkisMagnet, fallRocket, fallCable, fallJumper,
-    moveNormalLeft, moveMagnetLeft, moveSkisLeft, moveSkisMagnetLeft, moveRocketLeft, moveRocketMagnetLeft,
-    moveCableLeft, moveCableMagnetLeft,
-    moveNormalRight, moveMagnetRight, moveSkisRight, moveSkisMagnetRight, moveRocketRight,
-    moveRocketMagnetRight, moveCableRight, moveCableMagnetRight,
-    downNormal, downMagnet, downSkis, downSkisMagnet,
-    callSkis,
-    balloonUp, balloonDown, balloonDriver,
-    seeSideLeft, seeSideRight,
-    wallLeftSkis, wallRightSkis, wallLeftSkisMagnet, wallRightSkisMagnet,
-    dieFront, dieBack, dieBackScene, dieCatch,
-};
-
 const char* ToString(StatusHero status);
-const char* ToString(TypeAniRun type);
 
 // The player's character. The hero of a run never travels forward: it changes lane along x,
 // jumps and falls along y, and the track comes towards it. Display copies in the menu pages use
@@ -330,9 +310,8 @@ private:
     bool CheckAniRunBasic() const;
     bool CheckAniAllowReturnRun() const;
     void StartRunAnimation();
-    void PlayOnce(const std::string& clip, TypeAniRun type, float speedMore);
-    void PlayRandom(const std::vector<std::string>& clips, TypeAniRun type, bool loop, float speedMore);
-    const std::string& RunClip(TypeAniRun type) const;
+    // Starts the clip of the move's marker (from HeroClipTable); nothing for the marker none.
+    void Play(const HeroClipMove& move);
     void RemoveSpeedSlow();
     void SetColliderHalf(bool half);
     void ShowPanelCrack();

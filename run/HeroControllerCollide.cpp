@@ -131,7 +131,7 @@ void HeroController::LandOnGround(GameObject* ground) {
 // The balloon stays behind on the track where the hero touched down.
 void HeroController::LandFromBalloon(GameObject* ground) {
     HandleOnTerrain();
-    PlayOnce(aniMoveDown, TypeAniRun::balloonDown, 1.0f);
+    Play({TypeAniRun::balloonDown});
     if (myHotAirBalloon) myHotAirBalloon->transform()->SetParent(ground->transform(), true);
     Invoke("DestroyBalloon", kBalloonRemoveDelay);
     SetFogEffect(false);
@@ -166,12 +166,7 @@ void HeroController::StartWallRide(TypeCollider side) {
     JumpHero();
     const bool left = side == TypeCollider::left;
     handleJumpSkisWall = left ? 1 : 2;
-    if (left)
-        Modules::useMagnet ? PlayOnce(aniLeftSkisWallMagnet, TypeAniRun::wallLeftSkisMagnet, 1.0f)
-                           : PlayOnce(aniLeftSkisWall, TypeAniRun::wallLeftSkis, 1.0f);
-    else
-        Modules::useMagnet ? PlayOnce(aniRightSkisWallMagnet, TypeAniRun::wallRightSkisMagnet, 1.0f)
-                           : PlayOnce(aniRightSkisWall, TypeAniRun::wallRightSkis, 1.0f);
+    Play(HeroClipTable::WallRide(left, Modules::useMagnet));
     if (auto* sparks = skisNow ? skisNow->GetComponent<PlaySparksSkis>() : nullptr) sparks->PlayParticle(left);
     doneMoveLeftRight = true;
     stopMoveLeftRight = true;
@@ -247,21 +242,21 @@ void HeroController::PlayCrash(TypeFalling typeDie) {
     float offerDelay = 1.0f;
     switch (typeDie) {
         case TypeFalling::front:
-            PlayOnce(aniDieFront, TypeAniRun::dieFront, 1.0f);
+            Play({TypeAniRun::dieFront});
             statusHero = StatusHero::fallA;
             break;
         case TypeFalling::back:
-            PlayOnce(aniDieBack, TypeAniRun::dieBack, 1.0f);
+            Play({TypeAniRun::dieBack});
             statusHero = StatusHero::fallA;
             break;
         case TypeFalling::backScene:
-            PlayOnce(aniDieBackScene, TypeAniRun::dieBackScene, 1.0f);
+            Play({TypeAniRun::dieBackScene});
             statusHero = StatusHero::fallB;
             if (CameraController* camera = MainCamera()) camera->timeFollow = kBackSceneTimeFollow;
             offerDelay = 2.0f;
             break;
         default:
-            PlayOnce(aniDieCatch, TypeAniRun::dieCatch, 1.0f);
+            Play({TypeAniRun::dieCatch});
             statusHero = StatusHero::fallC;
             Modules::distanceEnemy = 0;
             if (EnemyController* chaser = Chaser()) chaser->SetNearFarPoint(false);
@@ -485,7 +480,7 @@ void HeroController::SetDownBonusRoad(int typeAni) {
     if (typeAni == 0)
         SetAniFalling();
     else if (typeAni == 1)
-        PlayOnce(aniDieBack, TypeAniRun::dieBack, 1.0f);
+        Play({TypeAniRun::dieBack});
     else
         CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0.0f, 1.0f);
     NamedCall::Open(Modules::panelBGEffectBonus.get());

@@ -246,14 +246,14 @@ void HeroController::StartSkisAnimation() {
     using T = TypeAniRun;
     const bool hasCall = aniHero && !aniCallSkis.empty() && aniHero->GetState(aniCallSkis);
     if (hasCall) {
-        if (typeAniRun == T::runNormal) typeAniRun = T::runSkis;
-        else if (typeAniRun == T::runMagnet) typeAniRun = T::runSkisMagnet;
-        PlayOnce(aniCallSkis, T::callSkis, 1.0f);
+        typeAniRun = HeroClipTable::WithSkis(typeAniRun);
+        Play({T::callSkis});
         return;
     }
     RemoveSpeedSlow();
-    if (typeAniRun == T::runMagnet) PlayOnce(aniRunSkisMagnet, T::runSkisMagnet, 1.0f);
-    else if (typeAniRun == T::runNormal) PlayOnce(aniRunSkis, T::runSkis, 1.0f);
+    // Without a call clip the board's run starts at once.
+    const T withSkis = HeroClipTable::WithSkis(typeAniRun);
+    if (withSkis != typeAniRun) Play({withSkis});
 }
 
 // --- Switching base animations for a new power-up -----------------------------------------------
@@ -261,13 +261,7 @@ void HeroController::StartSkisAnimation() {
 void HeroController::SetAniAddMagnet() {
     using T = TypeAniRun;
     const T before = typeAniRun;
-    switch (typeAniRun) {
-        case T::runNormal: typeAniRun = T::runMagnet; break;
-        case T::runSkis: typeAniRun = T::runSkisMagnet; break;
-        case T::runRocket: typeAniRun = T::runRocketMagnet; break;
-        case T::runCable: typeAniRun = T::runCableMagnet; break;
-        default: break;
-    }
+    typeAniRun = HeroClipTable::WithMagnet(typeAniRun);
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }
@@ -304,7 +298,7 @@ void HeroController::SetAniAddJumper() {
     HideSkisModel();
     if (Modules::useCable) RemoveCableItem(false);
     typeAniRun = TypeAniRun::runJumper;
-    PlayOnce(aniRunJumper, TypeAniRun::runJumper, 1.0f);
+    Play({TypeAniRun::runJumper});
     ResetDown(false, false);
 }
 
@@ -319,7 +313,7 @@ void HeroController::SetAniAddBalloon() {
     Modules::RemoveModelUseItem(hero, "Rocket");
     Modules::useJumper = false;
     SetAniAfterFall();
-    PlayOnce(aniMoveUp, TypeAniRun::balloonUp, 1.0f);
+    Play({TypeAniRun::balloonUp});
 }
 
 // The bonus road is run bare: every power-up ends without its fall animation.
@@ -333,16 +327,10 @@ void HeroController::SetAniAddBonus() {
     if (Modules::useXPoint) RemoveXPointItem();
     if (Modules::useCable) RemoveCableItem(false);
     typeAniRun = TypeAniRun::runNormal;
-    PlayOnce(aniRunBonus, TypeAniRun::runBonus, 1.0f);
+    Play({TypeAniRun::runBonus});
 }
 
-void HeroController::SetAniAfterFall() {
-    using T = TypeAniRun;
-    if (Modules::useSkis)
-        typeAniRun = Modules::useMagnet ? T::runSkisMagnet : T::runSkis;
-    else
-        typeAniRun = Modules::useMagnet ? T::runMagnet : T::runNormal;
-}
+void HeroController::SetAniAfterFall() { typeAniRun = HeroClipTable::Grounded(Modules::useSkis, Modules::useMagnet); }
 
 // --- Ending a power-up --------------------------------------------------------------------------
 
@@ -356,8 +344,7 @@ void HeroController::RemoveSkisItem(bool setAni) {
 void HeroController::SetAniRemoveSkis() {
     using T = TypeAniRun;
     const T before = typeAniRun;
-    if (typeAniRun == T::runSkisMagnet) typeAniRun = T::runMagnet;
-    else if (typeAniRun == T::runSkis) typeAniRun = T::runNormal;
+    typeAniRun = HeroClipTable::WithoutSkis(typeAniRun);
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }
@@ -371,13 +358,7 @@ void HeroController::RemoveMagnetItem(bool setAni) {
 void HeroController::SetAniRemoveMagnet() {
     using T = TypeAniRun;
     const T before = typeAniRun;
-    switch (typeAniRun) {
-        case T::runMagnet: typeAniRun = T::runNormal; break;
-        case T::runSkisMagnet: typeAniRun = T::runSkis; break;
-        case T::runRocketMagnet: typeAniRun = T::runRocket; break;
-        case T::runCableMagnet: typeAniRun = T::runCable; break;
-        default: break;
-    }
+    typeAniRun = HeroClipTable::WithoutMagnet(typeAniRun);
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }
@@ -419,15 +400,7 @@ void HeroController::RemoveCableItem(bool setAni) {
 }
 
 void HeroController::SetAniRemoveJumperRocketCable() {
-    using T = TypeAniRun;
-    switch (typeAniRun) {
-        case T::runRocket:
-        case T::runRocketMagnet: PlayOnce(aniFallRocket, T::fallRocket, 1.0f); break;
-        case T::runJumper: PlayOnce(aniFallJumper, T::fallJumper, 1.0f); break;
-        case T::runCable:
-        case T::runCableMagnet: PlayOnce(aniFallCable, T::fallCable, 1.0f); break;
-        default: break;
-    }
+    Play(HeroClipTable::FlightFall(typeAniRun));
     SetAniAfterFall();
 }
 

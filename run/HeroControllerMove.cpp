@@ -71,41 +71,7 @@ void HeroController::MoveHero(bool moveLeft) {
     addMoreMove = 0;
 }
 
-void HeroController::PlaySideAnimation(bool moveLeft) {
-    const float s = kSideAnimationSpeed;
-    using T = TypeAniRun;
-    switch (typeAniRun) {
-        case T::runNormal:
-            moveLeft ? PlayOnce(aniLeftNormal, T::moveNormalLeft, s) : PlayOnce(aniRightNormal, T::moveNormalRight, s);
-            break;
-        case T::runMagnet:
-            moveLeft ? PlayOnce(aniLeftMagnet, T::moveMagnetLeft, s) : PlayOnce(aniRightMagnet, T::moveMagnetRight, s);
-            break;
-        case T::runSkis:
-            moveLeft ? PlayOnce(aniLeftSkis, T::moveSkisLeft, s) : PlayOnce(aniRightSkis, T::moveSkisRight, s);
-            break;
-        case T::runSkisMagnet:
-            moveLeft ? PlayOnce(aniLeftSkisMagnet, T::moveSkisMagnetLeft, s)
-                     : PlayOnce(aniRightSkisMagnet, T::moveSkisMagnetRight, s);
-            break;
-        case T::runRocket:
-            moveLeft ? PlayOnce(aniLeftRocket, T::moveRocketLeft, s) : PlayOnce(aniRightRocket, T::moveRocketRight, s);
-            break;
-        case T::runRocketMagnet:
-            moveLeft ? PlayOnce(aniLeftRocketMagnet, T::moveRocketMagnetLeft, s)
-                     : PlayOnce(aniRightRocketMagnet, T::moveRocketMagnetRight, s);
-            break;
-        case T::runCable:
-            moveLeft ? PlayRandom(aniLeftCable, T::moveCableLeft, false, s)
-                     : PlayRandom(aniRightCable, T::moveCableRight, false, s);
-            break;
-        case T::runCableMagnet:
-            moveLeft ? PlayRandom(aniLeftCableMagnet, T::moveCableMagnetLeft, false, s)
-                     : PlayRandom(aniRightCableMagnet, T::moveCableMagnetRight, false, s);
-            break;
-        default: break;
-    }
-}
+void HeroController::PlaySideAnimation(bool moveLeft) { Play(HeroClipTable::Side(typeAniRun, moveLeft)); }
 
 void HeroController::RunMoveHero() {
     if (StateStopsMotion()) mesStartMove = false;
@@ -159,30 +125,7 @@ void HeroController::MoveUp(bool checkMoreMove) {
     statusHero = StatusHero::jump;
 }
 
-void HeroController::PlayJumpAnimation() {
-    const bool power = Modules::usePower;
-    const float s = kJumpAnimationSpeed;
-    const float sp = kPowerJumpAnimationSpeed;
-    using T = TypeAniRun;
-    switch (typeAniRun) {
-        case T::runNormal:
-            power ? PlayRandom(aniJumpPower, T::jumpPower, true, sp) : PlayRandom(aniJumpNormal, T::jumpNormal, false, s);
-            break;
-        case T::runMagnet:
-            power ? PlayRandom(aniJumpMagnetPower, T::jumpMagnetPower, true, sp)
-                  : PlayRandom(aniJumpMagnet, T::jumpMagnet, false, s);
-            break;
-        case T::runSkis:
-            power ? PlayRandom(aniJumpSkisPower, T::jumpSkisPower, false, s)
-                  : PlayRandom(aniJumpSkis, T::jumpSkis, false, s);
-            break;
-        case T::runSkisMagnet:
-            power ? PlayRandom(aniJumpSkisMagnetPower, T::jumpSkisMagnetPower, false, s)
-                  : PlayRandom(aniJumpSkisMagnet, T::jumpSkisMagnet, false, s);
-            break;
-        default: break;
-    }
-}
+void HeroController::PlayJumpAnimation() { Play(HeroClipTable::Jump(typeAniRun, Modules::usePower)); }
 
 void HeroController::JumpHero() {
     RemoveForceHero();
@@ -347,16 +290,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
     if (handleJumpSkisWall != 0 && !mesStartBack) HandleBackHero(1.0f);
 }
 
-void HeroController::PlayDownAnimation() {
-    using T = TypeAniRun;
-    switch (typeAniRun) {
-        case T::runNormal: PlayRandom(aniDownNormal, T::downNormal, false, 1.0f); break;
-        case T::runMagnet: PlayRandom(aniDownMagnet, T::downMagnet, false, 1.0f); break;
-        case T::runSkis: PlayRandom(aniDownSkis, T::downSkis, false, 1.0f); break;
-        case T::runSkisMagnet: PlayRandom(aniDownSkisMagnet, T::downSkisMagnet, false, 1.0f); break;
-        default: break;
-    }
-}
+void HeroController::PlayDownAnimation() { Play(HeroClipTable::Down(typeAniRun)); }
 
 void HeroController::SetColliderHalf(bool half) {
     if (!myCollider) return;
@@ -454,9 +388,9 @@ void HeroController::SetDoneBackHero() {
 
 void HeroController::PlaySeeSide() {
     if (Random::Range(0, 2) == 1)
-        PlayOnce(aniSideRight, TypeAniRun::seeSideRight, 1.0f);
+        Play({TypeAniRun::seeSideRight});
     else
-        PlayOnce(aniSideLeft, TypeAniRun::seeSideLeft, 1.0f);
+        Play({TypeAniRun::seeSideLeft});
 }
 
 }  // namespace kv

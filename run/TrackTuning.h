@@ -32,9 +32,4 @@ inline constexpr float kCeilingMargin = 3.6f;
 inline constexpr float kRiseDivisorStep = 0.01f;
 inline constexpr float kRiseDivisorMax = 1.5f;
 
-// Animation speed factors of the lane change and jump clips.
-inline constexpr float kSideAnimationSpeed = 0.75f;
-inline constexpr float kJumpAnimationSpeed = 1.75f;
-inline constexpr float kPowerJumpAnimationSpeed = 2.0f;
-
 }  // namespace kv::TrackTuning
