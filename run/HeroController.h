@@ -291,6 +291,8 @@ private:
     void StartSkisAnimation();
     void AttachModel(GameObject* itemTemplate, const char* name);
     void HideSkisModel();
+    // Ends the on-screen timers that a newly taken power-up does not stack with.
+    void EndTimersFor(TypeItems taken);
     void StartFlight(TypeItems codeItem, float pointXItems);
     void TakeXPoint();
     void TakeScoreBooster(bool useBuy);

@@ -16,6 +16,7 @@
 #include "run/HighItemsController.h"
 #include "run/NamedCall.h"
 #include "run/PanelShowUseItem.h"
+#include "run/PowerUpTimers.h"
 #include "run/TerrainController.h"
 #include "run/TrackTuning.h"
 #include "state/Modules.h"
@@ -269,7 +270,7 @@ void HeroController::SetAniAddMagnet() {
 void HeroController::HideSkisModel() { skisHide = Modules::HideModelUseItem(Modules::mainCharacter.get(), "Skis"); }
 
 void HeroController::SetAniAddRocket() {
-    RemoveProgress(TypeItems::hoverbike);
+    EndTimersFor(TypeItems::jetpack);
     HideSkisModel();
     if (Modules::useCable) {
         Modules::useCable = false;
@@ -281,7 +282,7 @@ void HeroController::SetAniAddRocket() {
 }
 
 void HeroController::SetAniAddCable() {
-    RemoveProgress(TypeItems::jetpack);
+    EndTimersFor(TypeItems::hoverbike);
     HideSkisModel();
     if (Modules::useRocket) {
         Modules::useRocket = false;
@@ -293,8 +294,7 @@ void HeroController::SetAniAddCable() {
 }
 
 void HeroController::SetAniAddJumper() {
-    RemoveProgress(TypeItems::jetpack);
-    RemoveProgress(TypeItems::hoverbike);
+    EndTimersFor(TypeItems::trampoline);
     HideSkisModel();
     if (Modules::useCable) RemoveCableItem(false);
     typeAniRun = TypeAniRun::runJumper;
@@ -303,8 +303,7 @@ void HeroController::SetAniAddJumper() {
 }
 
 void HeroController::SetAniAddBalloon() {
-    RemoveProgress(TypeItems::jetpack);
-    RemoveProgress(TypeItems::hoverbike);
+    EndTimersFor(TypeItems::balloon);
     HideSkisModel();
     GameObject* hero = Modules::mainCharacter.get();
     Modules::useCable = false;
@@ -318,9 +317,7 @@ void HeroController::SetAniAddBalloon() {
 
 // The bonus road is run bare: every power-up ends without its fall animation.
 void HeroController::SetAniAddBonus() {
-    for (TypeItems t : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
-                        TypeItems::jetpack, TypeItems::hoverbike})
-        RemoveProgress(t);
+    EndTimersFor(TypeItems::roadBonus);
     if (Modules::useSkis) RemoveSkisItem(false);
     if (Modules::usePower) RemovePowerItem();
     if (Modules::useMagnet) RemoveMagnetItem(false);
@@ -412,6 +409,10 @@ void HeroController::RemoveProgress(TypeItems codeItem) {
             timer->RemovePanel(true);
 }
 
+void HeroController::EndTimersFor(TypeItems taken) {
+    for (TypeItems t : PowerUpTimers::EndedBy(taken)) RemoveProgress(t);
+}
+
 void HeroController::ResetItemUse() {
     GameObject* hero = Modules::mainCharacter.get();
     for (const char* item : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
@@ -484,8 +485,7 @@ void HeroController::RunFlyBalloon() {
         if (TerrainController* terrain = Terrain()) terrain->SetNewScene(-1);
         isFlying = true;
     }
-    runTimeFlying += Time::deltaTime;
-    if (runTimeFlying >= timeFlying) SetFallBalloon();
+    if (PowerUpTimers::RideOver(runTimeFlying, timeFlying, Time::deltaTime)) SetFallBalloon();
 }
 
 void HeroController::SetFallBalloon() {

@@ -12,6 +12,7 @@
 #include "run/CameraController.h"
 #include "run/HeroController.h"
 #include "run/NamedCall.h"
+#include "run/PowerUpTimers.h"
 #include "run/TrackTuning.h"
 #include "state/Modules.h"
 
@@ -249,24 +250,16 @@ bool HeroController::FlightTimerShown() const {
     if (!items) return false;
     for (const Transform* child : items->transform()->children()) {
         const auto* timer = child->gameObject()->GetComponent<ItemTimerHook>();
-        if (timer && (timer->CodeItem() == TypeItems::jetpack || timer->CodeItem() == TypeItems::hoverbike)) return true;
+        if (timer && PowerUpTimers::KeepsHeroUp(timer->CodeItem())) return true;
     }
     return false;
 }
 
 // True once the hold at the top is over; each hold counts the frame time while it waits.
 bool HeroController::HoldAtTop() {
-    auto hold = [](float* count, float limit) {
-        if (*count >= limit) return true;
-        *count += Time::deltaTime;
-        return false;
-    };
-    if (Modules::useJumper) {
-        if (!hold(&countTimeFallJumper, timeFallJumper)) return false;
-    } else if (Modules::usePower) {
-        if (!hold(&countTimeFallPower, timeFallPower)) return false;
-    }
-    return hold(&countTimeFallNormal, timeFallNormal);
+    return PowerUpTimers::HoldAtTop(PowerUpTimers::TopHoldFor(Modules::useJumper, Modules::usePower),
+                                    {&countTimeFallJumper, timeFallJumper}, {&countTimeFallPower, timeFallPower},
+                                    {&countTimeFallNormal, timeFallNormal}, Time::deltaTime);
 }
 
 // --- Roll ---------------------------------------------------------------------------------------

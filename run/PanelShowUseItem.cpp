@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "run/HeroController.h"
 #include "run/NamedCall.h"
+#include "run/PowerUpTimers.h"
 
 namespace kv {
 
@@ -65,8 +66,7 @@ void PanelShowUseItem::FixedUpdate() {
 
 // Flights always run down; the rest wait while a flight runs or the run is not in play.
 bool PanelShowUseItem::Counts() const {
-    if (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike) return true;
-    return Modules::statusGame == StatusGame::play && !FlightActive();
+    return PowerUpTimers::Counts(codeItemNow, Modules::statusGame == StatusGame::play, FlightActive());
 }
 
 void PanelShowUseItem::SetBar(float fill) {
