@@ -214,7 +214,7 @@ void HeroController::ReStart() {
     ResetDown(false, false);
     handleJumpSkisWall = 0;
     numberLaneOld = numberLaneNew = 0;
-    addMoreMove = 0;
+    addMoreMove = TrackTuning::kSwipeNone;
     const Vector3 p = transform()->position();
     transform()->SetPosition({0.0f, p.y, 0.0f});
     oldPointBefore = transform()->position();

@@ -69,7 +69,7 @@ void HeroController::MoveHero(bool moveLeft) {
     sightCheckMove = numberLaneNew >= numberLaneOld ? 1 : -1;
     doneMoveLeftRight = false;
     stopMoveLeftRight = false;
-    addMoreMove = 0;
+    addMoreMove = kSwipeNone;
 }
 
 void HeroController::PlaySideAnimation(bool moveLeft) { Play(HeroClipTable::Side(typeAniRun, moveLeft)); }
@@ -147,7 +147,7 @@ void HeroController::JumpHero() {
         body->SetUseGravity(false);
         body->SetInterpolation(RigidbodyInterpolation::None);
     }
-    addMoreMove = 0;
+    addMoreMove = kSwipeNone;
     mesStartJump = true;
     timeBeginJump = 1.0f;
     if (CameraController* camera = MainCamera()) camera->timeFollow = FlightActive() ? timeLerpJump * y : timeLerpJump;
@@ -279,7 +279,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
     isDown = true;
     mesStartJump = false;
     doneJumpHero = true;
-    addMoreMove = 0;
+    addMoreMove = kSwipeNone;
     if (handleJumpSkisWall != 0 && !mesStartBack) HandleBackHero(1.0f);
 }
 
