@@ -37,6 +37,8 @@ const char* ToString(StatusHero status);
 // The player's character. The hero of a run never travels forward: it changes lane along x,
 // jumps and falls along y, and the track comes towards it. Display copies in the menu pages use
 // the same class in menu mode, where only the menu clips play. Clip fields name clips of `aniHero`.
+// Its rules live in units of their own: HeroContact (the side of a touch), HeroClipTable (which
+// clip plays for what), PowerUpTimers (timers and holds) and TrackTuning (shared figures).
 class HeroController final : public Component, public HeroCommands, public RunHeroHook {
     KV_COMPONENT(HeroController)
 public:

@@ -4,6 +4,7 @@
 #include "platform/ui/Text.h"
 #include "run/HeroController.h"
 #include "run/PageMainGame.h"
+#include "run/TrackTuning.h"
 #include "state/AllLanguages.h"
 #include "state/Modules.h"
 
@@ -28,10 +29,10 @@ bool HeroController::GuideRunning() const { return Modules::gameGuide == "YES"; 
 void HeroController::AdvanceGuide(int swipe) {
     if (!GuideRunning() || Modules::stepGuide != swipe - 1) return;
     switch (swipe) {
-        case 1: ShowGuide(Localized(AllLanguages::playSwipeRight), 180.0f, true); break;
-        case 2: ShowGuide(Localized(AllLanguages::playSwipeUp), 270.0f, true); break;
-        case 3: ShowGuide(Localized(AllLanguages::playSwipeDown), 90.0f, true); break;
-        case 4: ShowGuide(Localized(AllLanguages::playUseHoverboard), 0.0f, false); break;
+        case TrackTuning::kSwipeLeft: ShowGuide(Localized(AllLanguages::playSwipeRight), 180.0f, true); break;
+        case TrackTuning::kSwipeRight: ShowGuide(Localized(AllLanguages::playSwipeUp), 270.0f, true); break;
+        case TrackTuning::kSwipeUp: ShowGuide(Localized(AllLanguages::playSwipeDown), 90.0f, true); break;
+        case TrackTuning::kSwipeDown: ShowGuide(Localized(AllLanguages::playUseHoverboard), 0.0f, false); break;
         default: return;
     }
     Modules::stepGuide = swipe;
