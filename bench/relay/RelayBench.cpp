@@ -78,7 +78,7 @@ Bytes Encoded(const WireMessage& m) {
 // --- bare ENet servers ------------------------------------------------------------------------
 
 // A bare ENet host on its own thread, with the relay's service loop: wait for the first event,
-// drain the rest, flush once. Echoes every packet to its sender, or forwards it to the other peers.
+// drain the events that receive queued, flush once. Echoes every packet to its sender, or forwards it to the other peers.
 class BareServer {
 public:
     enum class Mode { Echo, Forward };
@@ -101,7 +101,7 @@ private:
     void Loop() {
         ENetEvent e;
         while (!stop_) {
-            for (int got = enet_host_service(host_, &e, kServerWaitMs); got > 0; got = enet_host_service(host_, &e, 0)) {
+            for (int got = enet_host_service(host_, &e, kServerWaitMs); got > 0; got = enet_host_check_events(host_, &e)) {
                 if (e.type == ENET_EVENT_TYPE_CONNECT) peers_.push_back(e.peer);
                 if (e.type == ENET_EVENT_TYPE_DISCONNECT) std::erase(peers_, e.peer);
                 if (e.type == ENET_EVENT_TYPE_RECEIVE) Pass(e);
@@ -341,12 +341,13 @@ struct GamePair {
 // --- side by side -----------------------------------------------------------------------------
 
 void BM_RoundTripSideBySide(benchmark::State& state) {
+    // A server of its own for every path, so that each server thread wakes as often as the others.
     BareServer echo(BareServer::Mode::Echo), forwarder(BareServer::Mode::Forward);
-    RelayThread relay;
+    RelayThread relay, gameRelay;
     EchoPath echo2(echo.port);
     RawPair forward4(forwarder.port, false, "");
     RawPair relay4(relay.port, true, "Raw");
-    GamePair game4(relay.port, "Game");
+    GamePair game4(gameRelay.port, "Game");
     std::array<Samples, 4> samples;
     std::array<std::function<double()>, 4> paths = {
         [&] { return echo2.RoundTrip(); }, [&] { return forward4.RoundTrip(); },
