@@ -31,13 +31,11 @@ PeerSlotWindow::~PeerSlotWindow() {
 }
 
 void PeerSlotWindow::Fit() {
-    size_t used = 0, last = 0;
+    size_t last = 0;
     for (size_t i = 0; i < host_->peerCount; ++i) {
-        if (host_->peers[i].state == ENET_PEER_STATE_DISCONNECTED) continue;
-        ++used;
-        last = i + 1;
+        if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) last = i + 1;
     }
-    host_->peerCount = std::min(capacity_, last + std::max(kMinSpare, used));
+    host_->peerCount = std::min(capacity_, last + kSpare);
 }
 
 void PeerSlotWindow::Open() { host_->peerCount = capacity_; }

@@ -8,8 +8,8 @@ namespace kv::relay {
 
 // ENet walks every peer slot of its host, busy or free, each time it sends or services: with the
 // relay's few hundred slots that walk was the larger part of forwarding one message. The window
-// keeps the slots ENet looks at to the highest one in use plus as many free ones again (at least
-// kMinSpare), and never hides a slot in use.
+// keeps the slots ENet looks at to the highest one in use plus kSpare free ones, and never hides a
+// slot in use.
 //
 // ENet gives an incoming connection the lowest free slot inside host->peerCount and ignores
 // datagrams for slots past it; slots past the window are all free, so hiding them changes nothing
@@ -18,7 +18,7 @@ namespace kv::relay {
 // Fit() after peers came or went and on a short period; the window opens fully when it goes.
 class PeerSlotWindow {
 public:
-    static constexpr size_t kMinSpare = 32;
+    static constexpr size_t kSpare = 8;
 
     // Takes the host's slot count as its capacity and narrows it at once.
     explicit PeerSlotWindow(ENetHost* host);

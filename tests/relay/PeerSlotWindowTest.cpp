@@ -2,8 +2,6 @@
 // newcomers, including a burst of them arriving at once.
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 #include "services/relay/PeerSlotWindow.h"
 #include "tests/relay/RelayTestKit.h"
 
@@ -24,19 +22,17 @@ struct Host {
     ENetHost* host = nullptr;
 };
 
-TEST(PeerSlotWindow, CoversEverySlotInUseWithAsManyFreeAgain) {
+TEST(PeerSlotWindow, CoversEverySlotInUseAndAFewFreeOnes) {
     struct Case {
         std::vector<size_t> used;
         size_t window;
     };
     const std::vector<Case> cases = {
-        {{}, 32},              // the spare slots alone
-        {{0, 1}, 34},          // two in use, at least 32 spare
-        {{0, 39}, 72},         // the last one in use counts, not how many
-        {{5, 70}, 100},        // never past the capacity
+        {{}, 8},          // the spare slots alone
+        {{0, 1}, 10},     // two in use
+        {{0, 39}, 48},    // the last one in use counts, not how many
+        {{5, 95}, 100},   // never past the capacity
     };
-    std::vector<size_t> forty(40);
-    std::iota(forty.begin(), forty.end(), 0);
     for (const Case& c : cases) {
         Host h;
         relay::PeerSlotWindow window(h.host);
@@ -46,19 +42,18 @@ TEST(PeerSlotWindow, CoversEverySlotInUseWithAsManyFreeAgain) {
         for (size_t i : c.used) h.host->peers[i].state = ENET_PEER_STATE_CONNECTED;
         window.Fit();
         EXPECT_EQ(h.host->peerCount, c.window) << "last in use " << (c.used.empty() ? 0 : c.used.back());
+        // A peer in its handshake or its goodbye holds its slot as well.
+        h.host->peers[60].state = ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
+        window.Open();
+        window.Fit();
+        EXPECT_EQ(h.host->peerCount, std::max<size_t>(c.window, 69));
     }
-    Host h;
-    relay::PeerSlotWindow window(h.host);
-    window.Open();
-    for (size_t i : forty) h.host->peers[i].state = ENET_PEER_STATE_CONNECTED;
-    window.Fit();
-    EXPECT_EQ(h.host->peerCount, 80u);  // forty in use, forty spare
 }
 
 TEST(PeerSlotWindow, ConnectionRequestsWidenItWhileTheHostIsServiced) {
     Host h;
     relay::PeerSlotWindow window(h.host);
-    ASSERT_EQ(h.host->peerCount, 32u);
+    ASSERT_EQ(h.host->peerCount, 8u);
     auto datagram = [&](uint16_t header) {
         static uint8_t bytes[4];
         bytes[0] = static_cast<uint8_t>(header >> 8);
@@ -67,15 +62,16 @@ TEST(PeerSlotWindow, ConnectionRequestsWidenItWhileTheHostIsServiced) {
         h.host->receivedDataLength = sizeof bytes;
         return h.host->intercept(h.host, nullptr);
     };
-    const auto request = static_cast<uint16_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME);
+    const uint16_t sentTime = ENET_PROTOCOL_HEADER_FLAG_SENT_TIME;
+    const uint16_t request = ENET_PROTOCOL_MAXIMUM_PEER_ID | sentTime;
     EXPECT_EQ(datagram(request), 0);  // handled by ENet as usual...
-    EXPECT_EQ(h.host->peerCount, 32u);  // ...and outside a service it changes nothing
+    EXPECT_EQ(h.host->peerCount, 8u);  // ...and outside a service it changes nothing
     window.BeginService();
     datagram(request);
-    datagram(static_cast<uint16_t>(3 | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));  // a known peer's datagram
+    datagram(3 | sentTime);  // a known peer's datagram
     datagram(static_cast<uint16_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID | 1 << ENET_PROTOCOL_HEADER_SESSION_SHIFT));
     window.EndService();
-    EXPECT_EQ(h.host->peerCount, 34u);
+    EXPECT_EQ(h.host->peerCount, 10u);
     window.BeginService();
     for (int i = 0; i < 200; ++i) datagram(request);
     window.EndService();
