@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <span>
 #include <thread>
 #include <vector>
@@ -78,15 +79,17 @@ Bytes Encoded(const WireMessage& m) {
 // --- bare ENet servers ------------------------------------------------------------------------
 
 // A bare ENet host on its own thread, with the relay's service loop: wait for the first event,
-// drain the events that receive queued, flush once. Echoes every packet to its sender, or forwards it to the other peers.
+// drain the events that receive queued, flush once. Echoes every packet to its sender, or forwards
+// it between the first two peers (any later ones are idle company). It has slots for its peers and
+// eight more, as many as karvolin-relay lets ENet walk.
 class BareServer {
 public:
     enum class Mode { Echo, Forward };
-    explicit BareServer(Mode mode) : mode_(mode) {
+    explicit BareServer(Mode mode, size_t company = 0) : mode_(mode) {
         InitEnet();
         ENetAddress address{};
         enet_address_set_host(&address, "127.0.0.1");
-        host_ = enet_host_create(&address, 8, kv::relay::kChannelCount, 0, 0);
+        host_ = enet_host_create(&address, 2 + company + 8, kv::relay::kChannelCount, 0, 0);
         port = host_->address.port;
         thread_ = std::thread([this] { Loop(); });
     }
@@ -115,8 +118,8 @@ private:
             return;
         }
         bool sent = false;
-        for (ENetPeer* other : peers_) {
-            if (other != e.peer) sent |= enet_peer_send(other, e.channelID, e.packet) == 0;
+        for (size_t i = 0; i < std::min<size_t>(peers_.size(), 2); ++i) {
+            if (peers_[i] != e.peer) sent |= enet_peer_send(peers_[i], e.channelID, e.packet) == 0;
         }
         if (!sent) enet_packet_destroy(e.packet);
     }
@@ -133,6 +136,7 @@ public:
         kv::relay::RelayOptions options;
         options.port = 0;
         options.log = [](std::string_view) {};
+        options.maxPeersPerAddress = 4096;  // every peer of the benchmark is on loopback
         std::string error;
         relay_.Start(options, &error);
         port = relay_.Port();
@@ -340,14 +344,51 @@ struct GamePair {
 
 // --- side by side -----------------------------------------------------------------------------
 
+// Idle peers connected beside the pair (greeted and in the lobby, for a relay): ENet walks the
+// slots of all of them on every send.
+struct Company {
+    Company(uint16_t port, size_t count, bool relay) {
+        WireMessage hello = WireMessage::Of(MessageType::Hello);
+        hello.number = kv::relay::kProtocolVersion;
+        hello.text = "v1.0";
+        for (size_t i = 0; i < count; ++i) {
+            peers.push_back(std::make_unique<RawClient>(port));
+            if (relay) peers.back()->Send(Encoded(hello));
+            peers.back()->Service();
+        }
+    }
+    void Service() {
+        for (auto& p : peers) p->Service();
+    }
+    size_t Connected() const {
+        return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return p->peer->state == ENET_PEER_STATE_CONNECTED; });
+    }
+    std::vector<std::unique_ptr<RawClient>> peers;
+};
+
 void BM_RoundTripSideBySide(benchmark::State& state) {
+    auto company = static_cast<size_t>(state.range(0));
     // A server of its own for every path, so that each server thread wakes as often as the others.
-    BareServer echo(BareServer::Mode::Echo), forwarder(BareServer::Mode::Forward);
+    BareServer echo(BareServer::Mode::Echo), forwarder(BareServer::Mode::Forward, company);
     RelayThread relay, gameRelay;
     EchoPath echo2(echo.port);
     RawPair forward4(forwarder.port, false, "");
     RawPair relay4(relay.port, true, "Raw");
     GamePair game4(gameRelay.port, "Game");
+    std::array<Company, 3> idle = {Company(forwarder.port, company, false), Company(relay.port, company, true),
+                                   Company(gameRelay.port, company, true)};
+    auto serviceIdle = [&] {
+        for (Company& c : idle) c.Service();
+    };
+    for (auto until = Clock::now() + std::chrono::milliseconds(300); Clock::now() < until;) {
+        serviceIdle();
+        for (RawPair* pair : {&forward4, &relay4}) {
+            pair->a.Service();
+            pair->b.Service();
+        }
+        game4.a.net.Service();
+        game4.b.net.Service();
+    }
     std::array<Samples, 4> samples;
     std::array<std::function<double()>, 4> paths = {
         [&] { return echo2.RoundTrip(); }, [&] { return forward4.RoundTrip(); },
@@ -358,15 +399,22 @@ void BM_RoundTripSideBySide(benchmark::State& state) {
             size_t path = (turn + i) % paths.size();
             samples[path].micros.push_back(paths[path]());
         }
-        ++turn;
+        // The idle peers answer the servers' keep-alives between samples.
+        if (++turn % 64 == 0 && company > 0) {
+            state.PauseTiming();
+            serviceIdle();
+            state.ResumeTiming();
+        }
     }
+    // Every idle peer must still be there at the end, or the servers walked fewer slots than claimed.
+    state.counters["idle_connected"] = static_cast<double>(idle[0].Connected() + idle[1].Connected() + idle[2].Connected());
     const char* names[] = {"echo2", "forward4", "relay4", "game4"};
     for (size_t i = 0; i < samples.size(); ++i) samples[i].Report(state, names[i]);
     double floor = samples[1].At(0.5);
     state.counters["relay4_over_forward4"] = samples[2].At(0.5) / floor;
     state.counters["game4_over_forward4"] = samples[3].At(0.5) / floor;
 }
-BENCHMARK(BM_RoundTripSideBySide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTripSideBySide)->Arg(0)->Arg(200)->ArgName("idle_peers")->Unit(benchmark::kMicrosecond);
 
 void BM_PictureSideBySide(benchmark::State& state) {
     BareServer forwarder(BareServer::Mode::Forward);
