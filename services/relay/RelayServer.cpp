@@ -245,7 +245,7 @@ struct RelayServer::Impl {
     void SweepSilentPeers(SteadyClock::time_point now) {
         if (now - sweptAt < std::chrono::milliseconds(50)) return;
         sweptAt = now;
-        // Connections still in their handshake take slots before any event tells of them.
+        // A handshake that never finishes frees its slot without an event: the window narrows now and then.
         slotsChanged = true;
         std::vector<uint32_t> silent;
         for (const auto& [id, peer] : peers)
