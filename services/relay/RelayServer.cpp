@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
 
+#include "services/relay/PeerSlotWindow.h"
 #include "services/relay/RoomRegistry.h"
 #include "protocol/WireCodec.h"
 #include "protocol/WireLimits.h"
@@ -79,6 +81,8 @@ size_t Backlog(ENetPeer* peer) {
 struct RelayServer::Impl {
     RelayOptions options;
     ENetHost* host = nullptr;
+    std::optional<PeerSlotWindow> slots;
+    bool slotsChanged = false;  // a peer came or went since the window was last fitted
     RoomRegistry registry;
     std::unordered_map<uint32_t, Peer> peers;
     uint32_t nextPeerId = 1;
@@ -89,6 +93,9 @@ struct RelayServer::Impl {
     bool lobbyDirty = false;
     SteadyClock::time_point lobbySentAt{};
     SteadyClock::time_point sweptAt{};
+    // Reused for every forwarded message, so forwarding allocates nothing of its own.
+    std::vector<uint8_t> encoded;
+    std::vector<uint32_t> memberScratch;
 
     void Log(const std::string& line) {
         if (options.log) {
@@ -101,10 +108,9 @@ struct RelayServer::Impl {
     // --- sending ---------------------------------------------------------------------------
 
     ENetPacket* Packet(const WireMessage& m, uint8_t channel) {
-        std::vector<uint8_t> bytes;
-        if (!WireCodec::Encode(m, &bytes)) return nullptr;
+        if (!WireCodec::Encode(m, &encoded)) return nullptr;
         uint32_t flags = channel == kStreamChannel ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
-        return enet_packet_create(bytes.data(), bytes.size(), flags);
+        return enet_packet_create(encoded.data(), encoded.size(), flags);
     }
 
     // One packet shared by every receiver; ENet frees it after the last send.
@@ -113,7 +119,6 @@ struct RelayServer::Impl {
         ENetPacket* packet = Packet(m, channel);
         if (!packet) return;
         bool queued = false;
-        std::vector<uint32_t> tooSlow;
         for (uint32_t id : receivers) {
             auto it = peers.find(id);
             if (it == peers.end() || it->second.expelled) continue;
@@ -124,25 +129,25 @@ struct RelayServer::Impl {
                 receiver.backlog = Backlog(receiver.enet);
             }
             if (receiver.backlog >= options.maxQueuedPerPeer) {
+                // Dropped after the event at hand: a leave now would change the rooms under the caller.
                 if (channel == kStreamChannel) ++dropped;
-                else tooSlow.push_back(id);
+                else slowPeers.push_back(id);
                 continue;
             }
             queued |= enet_peer_send(it->second.enet, channel, packet) == 0;
         }
         if (!queued) enet_packet_destroy(packet);
-        // Dropped after the event at hand: a leave now would change the rooms under the caller.
-        slowPeers.insert(slowPeers.end(), tooSlow.begin(), tooSlow.end());
     }
 
     void Send(uint32_t id, const WireMessage& m) { SendTo({id}, m); }
 
-    static std::vector<uint32_t> PeersOf(const Room& room, uint32_t except = 0) {
-        std::vector<uint32_t> out;
+    // The members but one, in a buffer reused until the next call.
+    const std::vector<uint32_t>& PeersOf(const Room& room, uint32_t except = 0) {
+        memberScratch.clear();
         for (const RoomMember& member : room.members) {
-            if (member.peer != except) out.push_back(member.peer);
+            if (member.peer != except) memberScratch.push_back(member.peer);
         }
-        return out;
+        return memberScratch;
     }
 
     void DropSlowPeers() {
@@ -165,6 +170,7 @@ struct RelayServer::Impl {
     void Forget(uint32_t id) {
         auto it = peers.find(id);
         if (it == peers.end()) return;
+        slotsChanged = true;
         LeaveRoom(id);
         ReleaseIp(it->second.ip);
         peers.erase(it);
@@ -178,8 +184,9 @@ struct RelayServer::Impl {
     // Lobby lists are coalesced: a burst of room changes sends one list, at most every lobbyUpdateMs.
     void SendRoomListToLobby() { lobbyDirty = true; }
 
-    void FlushLobbyList(SteadyClock::time_point now) {
-        if (!lobbyDirty || now - lobbySentAt < std::chrono::milliseconds(options.lobbyUpdateMs)) return;
+    // True when a list was queued.
+    bool FlushLobbyList(SteadyClock::time_point now) {
+        if (!lobbyDirty || now - lobbySentAt < std::chrono::milliseconds(options.lobbyUpdateMs)) return false;
         lobbyDirty = false;
         lobbySentAt = now;
         std::vector<uint32_t> lobby;
@@ -189,6 +196,7 @@ struct RelayServer::Impl {
         WireMessage list = WireMessage::Of(MessageType::RoomList);
         list.rooms = registry.Listing();
         SendTo(lobby, list);
+        return true;
     }
 
     // Tells the peer why, then lets the goodbye go out after that message.
@@ -207,6 +215,7 @@ struct RelayServer::Impl {
 
     void RefuseConnection(ENetPeer* enet, const std::string& why) {
         enet_peer_disconnect_now(enet, 0);
+        slotsChanged = true;
         // Floods would fill the log: the first refusal and then every power of two are written.
         ++refusedConnections;
         if ((refusedConnections & (refusedConnections - 1)) == 0)
@@ -236,6 +245,8 @@ struct RelayServer::Impl {
     void SweepSilentPeers(SteadyClock::time_point now) {
         if (now - sweptAt < std::chrono::milliseconds(50)) return;
         sweptAt = now;
+        // A handshake that never finishes frees its slot without an event: the window narrows now and then.
+        slotsChanged = true;
         std::vector<uint32_t> silent;
         for (const auto& [id, peer] : peers)
             if (!peer.greeted && !peer.expelled && now - peer.connectedAt > std::chrono::milliseconds(options.helloDeadlineMs))
@@ -265,6 +276,7 @@ struct RelayServer::Impl {
     }
 
     void OnConnect(ENetPeer* enet) {
+        slotsChanged = true;
         std::string ip = IpText(enet->address);
         if (peersPerIp[ip] >= options.maxPeersPerAddress) {
             RefuseConnection(enet, "too many connections from this address");
@@ -287,6 +299,7 @@ struct RelayServer::Impl {
     }
 
     void OnDisconnect(ENetPeer* enet, uint32_t data) {
+        slotsChanged = true;
         uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(enet->data));
         auto it = peers.find(id);
         if (it == peers.end()) return;
@@ -537,6 +550,7 @@ bool RelayServer::Start(RelayOptions options, std::string* error) {
         return false;
     }
     impl_->host->maximumPacketSize = kMaxMessageBytes;
+    impl_->slots.emplace(impl_->host);
     impl_->options = std::move(options);
     impl_->Log("relay listening on " + AddressText(impl_->host->address) + " for game version " +
                Quoted(impl_->options.gameVersion));
@@ -548,7 +562,12 @@ uint16_t RelayServer::Port() const { return impl_->host ? impl_->host->address.p
 void RelayServer::Service(uint32_t waitMs) {
     if (!impl_->host) return;
     ENetEvent event;
+    // One receive (up to ENet's 256 datagrams), then the events it queued: draining with
+    // enet_host_check_events, not enet_host_service, saves a receive and two walks of the peer
+    // slots per round, and what the events send goes out in one flush.
+    impl_->slots->BeginService();
     int got = enet_host_service(impl_->host, &event, waitMs);
+    impl_->slots->EndService();
     while (got > 0) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: impl_->OnConnect(event.peer); break;
@@ -559,17 +578,24 @@ void RelayServer::Service(uint32_t waitMs) {
             break;
         case ENET_EVENT_TYPE_NONE: break;
         }
-        got = enet_host_service(impl_->host, &event, 0);
+        got = enet_host_check_events(impl_->host, &event);
     }
+    // What was forwarded leaves before the housekeeping.
+    enet_host_flush(impl_->host);
     auto now = SteadyClock::now();
     impl_->DropSlowPeers();
     impl_->SweepSilentPeers(now);
-    impl_->FlushLobbyList(now);
-    enet_host_flush(impl_->host);
+    bool listed = impl_->FlushLobbyList(now);
+    if (impl_->slotsChanged) {
+        impl_->slotsChanged = false;
+        impl_->slots->Fit();
+    }
+    if (listed) enet_host_flush(impl_->host);
 }
 
 void RelayServer::Stop() {
     if (!impl_->host) return;
+    impl_->slots.reset();  // every slot visible again before the goodbyes and the host's end
     for (auto& [id, peer] : impl_->peers) enet_peer_disconnect(peer.enet, kDisconnectRelayStopping);
     // Give the goodbyes a moment to be acknowledged, then close regardless.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);

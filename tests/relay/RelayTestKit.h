@@ -111,6 +111,9 @@ public:
             }
         }
     }
+    void Disconnect() { enet_peer_disconnect_now(peer_, relay::kDisconnectGoodbye); }
+    // Commands ENet had to send again because no acknowledgement came in time.
+    uint32_t Repeated() const { return peer_->packetsLost; }
     bool Got(relay::MessageType type) const {
         return std::any_of(received.begin(), received.end(), [&](const relay::WireMessage& m) { return m.type == type; });
     }
