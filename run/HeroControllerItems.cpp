@@ -266,6 +266,7 @@ void HeroController::SetAniAddMagnet() {
         case T::runCable: typeAniRun = T::runCableMagnet; break;
         default: break;
     }
+    if (isDown) return;  // a roll runs to its end, which starts the new run clip
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }
@@ -356,6 +357,7 @@ void HeroController::SetAniRemoveSkis() {
     const T before = typeAniRun;
     if (typeAniRun == T::runSkisMagnet) typeAniRun = T::runMagnet;
     else if (typeAniRun == T::runSkis) typeAniRun = T::runNormal;
+    if (isDown) return;  // a roll runs to its end, which starts the new run clip
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }
@@ -376,6 +378,7 @@ void HeroController::SetAniRemoveMagnet() {
         case T::runCableMagnet: typeAniRun = T::runCable; break;
         default: break;
     }
+    if (isDown) return;  // a roll runs to its end, which starts the new run clip
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }

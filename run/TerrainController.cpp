@@ -227,7 +227,22 @@ void TerrainController::SetNewScene(int indexScene) {
     indexScenesNow = scene;
     pointCodeTerrain = 0.0f;
     listCodeTerrain.clear();
+    if (Modules::statusGame == StatusGame::flyScene) SkipCoveredStart();
     for (int k = 0; k < maxShowTerrainFront; ++k) AddNewTerrain(true);
+}
+
+// A balloon comes down on the first segment: one under a tunnel roof would catch the hero on the
+// roof, so the scene starts at its next open segment and the tunnel is ridden into from its mouth.
+void TerrainController::SkipCoveredStart() {
+    const ListUseTerrain* uses = SceneUses(indexScenesNow);
+    if (!uses || uses->listTerrain.empty()) return;
+    const int count = static_cast<int>(uses->listTerrain.size());
+    if (runCodeTerrain < 0 || runCodeTerrain >= count) runCodeTerrain = 0;
+    for (int tried = 0; tried < count; ++tried) {
+        const TerrainInformation* info = Info(uses->listTerrain[static_cast<size_t>(runCodeTerrain)]);
+        if (!info || info->openAbove) return;
+        runCodeTerrain = (runCodeTerrain + 1) % count;
+    }
 }
 
 void TerrainController::SetBonusScene() {

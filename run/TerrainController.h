@@ -85,6 +85,7 @@ private:
     GameObject* FindReplacement(const ListUseTerrain& uses, int i, const std::string& code) const;
     void PlaceSegment(GameObject* segment, bool handleSafe);
     int DrawNormalScene(int current) const;
+    void SkipCoveredStart();
     bool SlideAtGameOver();
     bool StreamMoves() const;
     void MoveQueue(float step);

@@ -108,6 +108,7 @@ void Autopilot::TrackRun(float dt) {
     const StatusGame s = Modules::statusGame;
     const bool over = s == StatusGame::over;
     if (over && !wasOver_) {
+        RecordCrash();
         ++crashes_;
         crashed_ = true;
     }
@@ -121,7 +122,38 @@ void Autopilot::TrackRun(float dt) {
 }
 
 nlohmann::json Autopilot::DumpBot() const {
-    return {{"secondsSurvived", survived_}, {"crashes", crashes_}, {"coins", coins_}, {"score", score_}};
+    return {{"secondsSurvived", survived_}, {"crashes", crashes_}, {"coins", coins_}, {"score", score_},
+            {"crashLog", crashLog_}};
+}
+
+// Only on a crash, and only the first few: the solid volumes near the hero, named with their owners.
+void Autopilot::RecordCrash() {
+    constexpr size_t kKept = 4;
+    if (crashLog_.size() >= kKept || !Modules::mainCharacter) return;
+    const Transform* hero = Modules::mainCharacter->transform();
+    const Vector3 at = hero->position();
+    nlohmann::json near = nlohmann::json::array();
+    for (Collider* c : Physics::OverlapSphere(at + Vector3(0, 1, 1), 4.0f, kSolid, false)) {
+        const Bounds b = c->bounds();
+        const Transform* parent = c->transform()->parent();
+        near.push_back({{"name", c->gameObject()->name()},
+                        {"owner", parent ? parent->gameObject()->name() : ""},
+                        {"layer", c->gameObject()->layer()},
+                        {"min", {b.min().x, b.min().y, b.min().z}},
+                        {"max", {b.max().x, b.max().y, b.max().z}}});
+    }
+    nlohmann::json seen = nlohmann::json::array();
+    static constexpr const char* kKinds[] = {"clear", "low", "overhead", "wall", "ramp"};
+    for (const Lane& l : lanes_)
+        seen.push_back({{"kind", kKinds[static_cast<int>(l.kind)]}, {"distance", l.distance}, {"speed", l.speed}});
+    const auto* controller = Modules::mainCharacter->GetComponent<HeroController>();
+    crashLog_.push_back({{"time", survived_},
+                         {"hero", {at.x, at.y, at.z}},
+                         {"statusHero", controller ? static_cast<int>(controller->statusHero) : -1},
+                         {"distanceEnemy", Modules::distanceEnemy},
+                         {"speedGame", Modules::speedGame},
+                         {"lanes", seen},
+                         {"near", near}});
 }
 
 // ---- looking ahead ------------------------------------------------------------------------------
@@ -138,7 +170,9 @@ void Autopilot::Play(float dt) {
     const float x = feet.x / laneWidth;
     const int lane = std::clamp(static_cast<int>(std::lround(x)), -1, 1);
     if (std::fabs(feet.x - static_cast<float>(lane) * laneWidth) > kSettledOffset) return;
-    if (!Decide(lane, Grounded(feet))) SeekPickup(lane);
+    // In the air the rays look over fronts they would meet on landing: coins are chased from the ground.
+    const bool grounded = Grounded(feet);
+    if (!Decide(lane, grounded) && grounded) SeekPickup(lane);
 }
 
 void Autopilot::Survey(const Vector3& feet, float dt) {

@@ -51,6 +51,7 @@ private:
     };
 
     void TrackRun(float dt);
+    void RecordCrash();
     void StartRunWhenIdle();
     bool DeclineDialog();
     void FollowGuide();
@@ -85,6 +86,8 @@ private:
     double nextMenuTap_ = 1.0;
     int coins_ = 0;
     float score_ = 0.0f;
+    // What stood around the hero at each of the first crashes, and what the bot made of its lanes.
+    nlohmann::json crashLog_ = nlohmann::json::array();
 };
 
 }  // namespace kv

@@ -356,6 +356,7 @@ GameObject* TrackBuilder::BuildSegment(const TrackData& data, const TrackSegment
     info->percentRan = segment.percentRan;
     info->supportMenu = segment.supportMenu;
     const TrackLook& look = data.looks.at(segment.look);
+    info->openAbove = look.decor != "tunnel";
     BuildGround(root, look, segment.length);
     BuildDecor(root, info, look, segment.length);
     BuildSides(root, look, segment.length);
