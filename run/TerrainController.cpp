@@ -79,6 +79,11 @@ void TerrainController::OnDestroy() {
     if (main_ == this) main_ = nullptr;
 }
 
+const RunDifficulty* TerrainController::CurrentDifficulty() {
+    const TerrainController* stream = main_.get();
+    return stream ? &stream->difficulty : nullptr;
+}
+
 GameObject* TerrainController::LastQueuedSegment() {
     TerrainController* stream = main_.get();
     if (!stream || stream->listShowTerrain.empty()) return nullptr;
@@ -275,6 +280,7 @@ void TerrainController::ResetTerrain() {
     pointCodeTerrain = Modules::pointRunTerrain;
     listCodeTerrain = Modules::listCodeTerrain;
     runFront = 1;
+    difficulty.distance = 0.0f;
     ClearQueue();
     for (int k = 0; k < maxShowTerrainFront; ++k) AddNewTerrain(k != 0);
     Invoke("UpdateSpeedMap", timeChangeSpeed);
@@ -345,6 +351,7 @@ std::string TerrainController::FormatScore(float score) {
 
 void TerrainController::AddScore(float step) {
     if (GuideRunning() || runFront != 1) return;
+    difficulty.distance += step;
     Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
     if (Modules::textScorePlay) Modules::textScorePlay->text = FormatScore(Modules::scorePlayer);
 }

@@ -66,6 +66,7 @@ private:
     float ClosingSpeed(const Lane& lane) const;
     float TimeTo(const Lane& lane) const;
     bool Grounded(const Vector3& feet) const;
+    bool LeapFromEdge(const Vector3& feet);
     bool SafeToEnter(int lane) const;
     bool BlockedAlongside(int lane) const;
     float Stay(const Lane& lane) const;
@@ -79,6 +80,7 @@ private:
     float trackSpeed_ = 12.0f;  // closing speed of the track, measured as barriers come nearer
     float slowest_ = 0.0f;      // the slowest closing speed measured this frame
     float cooldown_ = 0.0f;
+    float groundY_ = 0.0f;      // feet height when last on the ground
     bool wasOver_ = false;
     bool crashed_ = false;
     float survived_ = 0.0f;

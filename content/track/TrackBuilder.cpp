@@ -384,6 +384,11 @@ void TrackBuilder::ApplyStreamTuning(const TrackData& data, TerrainController* s
     stream->numEditSpeed = t.numEditSpeed;
     stream->pointBySpeed = t.pointBySpeed;
     stream->destanShowMore = t.destanShowMore;
+    stream->timeChangeSpeed = t.timeChangeSpeed;
+    stream->stepSpeedMove = t.stepSpeedMove;
+    stream->difficulty.startShare = t.startShare;
+    stream->difficulty.fullDistance = t.fullDistance;
+    stream->difficulty.movingFrom = t.movingFrom;
     stream->maxShowTerrainFront = stream->originMaxShowFront = t.maxShowTerrainFront;
     stream->maxShowTerrainBack = stream->originMaxShowBack = t.maxShowTerrainBack;
 }
