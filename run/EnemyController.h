@@ -33,6 +33,10 @@ public:
     float pointZNear = -3.0f;
     float pointZFar = -20.0f;
     float pointX = 0.0f;
+    // Where the chaser stops after a crash, from the fallen hero: to his side towards the track's
+    // middle and a step behind, so that the camera behind them sees both.
+    float crashSideX = 2.0f;
+    float crashBehindZ = -1.5f;
     int oldDistanceEnemy = 1;
     bool mesMoveNearFar = false;
     bool overGame = false;
@@ -70,6 +74,10 @@ private:
     void ReturnRunBasic();
     void PlayClipFor(StatusHero status);
     void SetMeshShown(bool shown);
+    void ComeUpToCrash();
+
+    float crashOffsetX_ = 0.0f;    // sideways from the hero's lane while standing by a crash
+    bool approachingCrash_ = false;
 };
 
 }  // namespace kv
