@@ -147,7 +147,8 @@ void EnemyController::PlayEndOfRun() {
 void EnemyController::ComeUpToCrash() {
     if (Modules::useBonus) return;
     const float laneX = myHero->oldPointBefore.x;
-    crashOffsetX_ = (laneX > 0.5f ? -1.0f : 1.0f) * crashSideX;
+    // From the middle lane it keeps to the left, clear of the item buttons in the bottom right.
+    crashOffsetX_ = (laneX > -0.5f ? -1.0f : 1.0f) * crashSideX;
     pointFinalMove = myHero->transform()->position().z + crashBehindZ;
     const float z = transform()->position().z;
     sightCheckMove = pointFinalMove >= z ? 1 : -1;

@@ -33,10 +33,10 @@ public:
     float pointZNear = -3.0f;
     float pointZFar = -20.0f;
     float pointX = 0.0f;
-    // Where the chaser stops after a crash, from the fallen hero: to his side towards the track's
-    // middle and a step behind, so that the camera behind them sees both.
-    float crashSideX = 2.0f;
-    float crashBehindZ = -1.5f;
+    // Where the chaser stops after a crash, from the fallen hero: level with him, to his side
+    // towards the track's middle, so that the camera behind them sees both whole.
+    float crashSideX = 1.8f;
+    float crashBehindZ = 0.0f;
     int oldDistanceEnemy = 1;
     bool mesMoveNearFar = false;
     bool overGame = false;

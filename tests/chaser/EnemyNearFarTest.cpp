@@ -128,7 +128,7 @@ TEST_F(NearFar, TwoQuickStumblesEndInTheArrest) {
         Frames(60);
         EXPECT_FALSE(chaser->mesMoveNearFar);
         EXPECT_TRUE(Shown()) << "it stays in view beside him";
-        EXPECT_NEAR(ChaserAt().z, chaser->crashBehindZ, 1e-3f) << "a step behind the hero";
+        EXPECT_NEAR(ChaserAt().z, chaser->crashBehindZ, 1e-3f) << "level with the hero";
         EXPECT_NEAR(ChaserAt().x, -5.0f + chaser->crashSideX, 1e-3f)
             << "beside the hero's lane, towards the middle, never right behind him";
         EXPECT_FALSE(chaser->aniEnemy->isPlaying()) << "the end clip plays once and is not replaced";
