@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -30,6 +32,7 @@
 #include "run/BarrierInformation.h"
 #include "run/EnemyController.h"
 #include "run/HeroController.h"
+#include "run/ItemInformation.h"
 #include "run/PageMainGame.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
@@ -186,6 +189,41 @@ TEST_F(CameraFraming, TheHeroStaysInViewAndClearOfTheItemButtonsInEveryLaneAndMo
     ExpectFramedFor(1.0f, "rolling in the right lane on the board");
     // The hero reads at a glance: never shrunk to a speck.
     EXPECT_GT(*std::min_element(heightsSeen_.begin(), heightsSeen_.end()), 45.0f);
+}
+
+// A balloon ride holds the score still: it is a breather of about nine seconds, not a wait, and
+// the camera keeps the hero in view on the way up, at the top and down again.
+TEST_F(CameraFraming, ABalloonRideIsANineSecondBreatherWithTheHeroInView) {
+    Modules::gameGuide = "NO";
+    GameObject* pickup = GameObject::Create("Balloon");
+    pickup->transform()->SetPosition(Modules::mainCharacter->transform()->position());
+    auto* record = pickup->AddComponent<ItemInformation>();
+    record->typeItem = TypeItems::balloon;
+    auto* volume = pickup->AddComponent<SphereCollider>();
+    volume->SetTrigger(true);
+    hero_->OnTriggerEnter(volume);
+    ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+    int frames = 0;
+    float highest = 0.0f;
+    while (Modules::statusGame == StatusGame::flyScene && frames < 60 * 30) {
+        RunSeconds(1.0f / 60.0f);
+        ++frames;
+        highest = std::max(highest, Modules::mainCharacter->transform()->position().y);
+        const Box hero = HeroBox();
+        const UiRect screen = Canvas::Bounds();
+        ASSERT_TRUE(hero.inFront) << "frame " << frames;
+        // The camera tilts up after the rising balloon: the boots may touch the bottom edge.
+        constexpr float kEdge = 4.0f;
+        ASSERT_TRUE(hero.lo.x >= screen.x && hero.hi.x <= screen.x + screen.width && hero.lo.y >= screen.y - kEdge &&
+                    hero.hi.y <= screen.y + screen.height)
+            << "frame " << frames << " at height " << Modules::mainCharacter->transform()->position().y << " box " << hero.lo.x << "," << hero.lo.y << " " << hero.hi.x << "," << hero.hi.y;
+    }
+    const float seconds = static_cast<float>(frames) / 60.0f;
+    EXPECT_EQ(Modules::statusGame, StatusGame::play) << "the run goes on";
+    EXPECT_GT(seconds, 7.0f);
+    EXPECT_LT(seconds, 11.0f);
+    EXPECT_NEAR(highest, hero_->balloonHeight, 0.5f);
+    std::printf("balloon ride: %.2f s in the air, up to %.1f units\n", seconds, highest);
 }
 
 class CrashFraming : public CameraFraming, public ::testing::WithParamInterface<TypeFalling> {};
