@@ -1,4 +1,5 @@
 #include "run/BarrierController.h"
+#include "run/TerrainController.h"
 
 #include <cmath>
 
@@ -50,7 +51,9 @@ void BarrierController::CallStart() {
         gameObject()->SetActive(false);
         return;
     }
-    if (Random::Range(0, 100) < percentShow) {
+    const RunDifficulty* difficulty = TerrainController::CurrentDifficulty();
+    const int percent = difficulty ? difficulty->ShowPercent(percentShow, lengthBarrier, speedMove < 0.0f) : percentShow;
+    if (Random::Range(0, 100) < percent) {
         if (listLights) listLights->SetActive(false);
         statusPlay = false;
         startNow = true;

@@ -36,6 +36,8 @@ bool EnemyController::Following() {
 
 void EnemyController::ReStart(bool firstStart) {
     overGame = false;
+    crashOffsetX_ = 0.0f;
+    approachingCrash_ = false;
     stepHero.clear();
     aniHero.clear();
     SetNearFarPoint(true);
@@ -137,6 +139,24 @@ void EnemyController::PlayEndOfRun() {
     if (!clip) return;
     CallAniMenu(*clip, numEditSpeed);
     overGame = true;
+    if (Modules::statusGame == StatusGame::over) ComeUpToCrash();
+}
+
+// Caught or crashed, the hero lies on the track and the chaser runs up to stand beside him: seen
+// from behind, right behind the hero it would hide him.
+void EnemyController::ComeUpToCrash() {
+    if (Modules::useBonus) return;
+    const float laneX = myHero->oldPointBefore.x;
+    // From the middle lane it keeps to the left, clear of the item buttons in the bottom right.
+    crashOffsetX_ = (laneX > -0.5f ? -1.0f : 1.0f) * crashSideX;
+    pointFinalMove = myHero->transform()->position().z + crashBehindZ;
+    const float z = transform()->position().z;
+    sightCheckMove = pointFinalMove >= z ? 1 : -1;
+    speedMove = std::max(Modules::speedGame, 1.0f) * static_cast<float>(speedMoveNearFar);
+    oldDistanceEnemy = Modules::distanceEnemy;
+    mesMoveNearFar = true;
+    approachingCrash_ = true;
+    ShowMesh();
 }
 
 void EnemyController::MoveNearFarFollow() {
@@ -161,13 +181,14 @@ void EnemyController::RunMoveNearFarFollow() {
     transform()->SetPosition(p);
     if ((pointFinalMove - p.z) * static_cast<float>(sightCheckMove) > 0.0f) return;
     mesMoveNearFar = false;
-    if (sightCheckMove < 0) HideMesh();
+    if (sightCheckMove < 0 && !approachingCrash_) HideMesh();
 }
 
 void EnemyController::FollowRecordedPoint() {
     Vector3 p = transform()->position();
     const float t = std::min(1.0f, kFollowRate * Time::deltaTime);
-    p.x += (pointNewEnemy.x - p.x) * t;
+    const float x = pointNewEnemy.x + (Modules::statusGame == StatusGame::over ? crashOffsetX_ : 0.0f);
+    p.x += (x - p.x) * t;
     p.y += (pointNewEnemy.y - p.y) * t;
     transform()->SetPosition(p);
 }

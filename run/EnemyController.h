@@ -33,6 +33,10 @@ public:
     float pointZNear = -3.0f;
     float pointZFar = -20.0f;
     float pointX = 0.0f;
+    // Where the chaser stops after a crash, from the fallen hero: level with him, to his side
+    // towards the track's middle, so that the camera behind them sees both whole.
+    float crashSideX = 1.8f;
+    float crashBehindZ = 0.0f;
     int oldDistanceEnemy = 1;
     bool mesMoveNearFar = false;
     bool overGame = false;
@@ -70,6 +74,10 @@ private:
     void ReturnRunBasic();
     void PlayClipFor(StatusHero status);
     void SetMeshShown(bool shown);
+    void ComeUpToCrash();
+
+    float crashOffsetX_ = 0.0f;    // sideways from the hero's lane while standing by a crash
+    bool approachingCrash_ = false;
 };
 
 }  // namespace kv

@@ -263,6 +263,7 @@ void HeroController::SetAniAddMagnet() {
     using T = TypeAniRun;
     const T before = typeAniRun;
     typeAniRun = HeroClipTable::WithMagnet(typeAniRun);
+    if (isDown) return;  // a roll runs to its end, which starts the new run clip
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }
@@ -342,6 +343,7 @@ void HeroController::SetAniRemoveSkis() {
     using T = TypeAniRun;
     const T before = typeAniRun;
     typeAniRun = HeroClipTable::WithoutSkis(typeAniRun);
+    if (isDown) return;  // a roll runs to its end, which starts the new run clip
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }
@@ -356,6 +358,7 @@ void HeroController::SetAniRemoveMagnet() {
     using T = TypeAniRun;
     const T before = typeAniRun;
     typeAniRun = HeroClipTable::WithoutMagnet(typeAniRun);
+    if (isDown) return;  // a roll runs to its end, which starts the new run clip
     if (typeAniRun != before) StartRunAnimation();
     ResetDown(false, false);
 }

@@ -79,6 +79,11 @@ void TerrainController::OnDestroy() {
     if (main_ == this) main_ = nullptr;
 }
 
+const RunDifficulty* TerrainController::CurrentDifficulty() {
+    const TerrainController* stream = main_.get();
+    return stream ? &stream->difficulty : nullptr;
+}
+
 GameObject* TerrainController::LastQueuedSegment() {
     TerrainController* stream = main_.get();
     if (!stream || stream->listShowTerrain.empty()) return nullptr;
@@ -227,7 +232,22 @@ void TerrainController::SetNewScene(int indexScene) {
     indexScenesNow = scene;
     pointCodeTerrain = 0.0f;
     listCodeTerrain.clear();
+    if (Modules::statusGame == StatusGame::flyScene) SkipCoveredStart();
     for (int k = 0; k < maxShowTerrainFront; ++k) AddNewTerrain(true);
+}
+
+// A balloon comes down on the first segment: one under a tunnel roof would catch the hero on the
+// roof, so the scene starts at its next open segment and the tunnel is ridden into from its mouth.
+void TerrainController::SkipCoveredStart() {
+    const ListUseTerrain* uses = SceneUses(indexScenesNow);
+    if (!uses || uses->listTerrain.empty()) return;
+    const int count = static_cast<int>(uses->listTerrain.size());
+    if (runCodeTerrain < 0 || runCodeTerrain >= count) runCodeTerrain = 0;
+    for (int tried = 0; tried < count; ++tried) {
+        const TerrainInformation* info = Info(uses->listTerrain[static_cast<size_t>(runCodeTerrain)]);
+        if (!info || info->openAbove) return;
+        runCodeTerrain = (runCodeTerrain + 1) % count;
+    }
 }
 
 void TerrainController::SetBonusScene() {
@@ -260,6 +280,7 @@ void TerrainController::ResetTerrain() {
     pointCodeTerrain = Modules::pointRunTerrain;
     listCodeTerrain = Modules::listCodeTerrain;
     runFront = 1;
+    difficulty.distance = 0.0f;
     ClearQueue();
     for (int k = 0; k < maxShowTerrainFront; ++k) AddNewTerrain(k != 0);
     Invoke("UpdateSpeedMap", timeChangeSpeed);
@@ -330,6 +351,7 @@ std::string TerrainController::FormatScore(float score) {
 
 void TerrainController::AddScore(float step) {
     if (GuideRunning() || runFront != 1) return;
+    difficulty.distance += step;
     Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
     if (Modules::textScorePlay) Modules::textScorePlay->text = FormatScore(Modules::scorePlayer);
 }

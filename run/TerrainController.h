@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "run/RunDifficulty.h"
 #include "run/TerrainCommands.h"
 #include "state/RunHooks.h"
 
@@ -36,6 +37,8 @@ public:
     Ref<GameObject> containEffectAvatar;
     float distanEffect = 3.0f;
     float speedEffect = 0.25f;
+    // Barrier density and kinds by distance run; authored on the scene.
+    RunDifficulty difficulty;
 
     int indexScenesNow = 0;
     int oldIndexScenesNow = -1;
@@ -69,6 +72,8 @@ public:
 
     // The far end of the queue of the stream in play, where air pickups are attached.
     static GameObject* LastQueuedSegment();
+    // The difficulty of the stream in play; null when there is none.
+    static const RunDifficulty* CurrentDifficulty();
     // Seven digits at least, rounded halves to even: 42 reads "0000042".
     static std::string FormatScore(float score);
 
@@ -85,6 +90,7 @@ private:
     GameObject* FindReplacement(const ListUseTerrain& uses, int i, const std::string& code) const;
     void PlaceSegment(GameObject* segment, bool handleSafe);
     int DrawNormalScene(int current) const;
+    void SkipCoveredStart();
     bool SlideAtGameOver();
     bool StreamMoves() const;
     void MoveQueue(float step);

@@ -16,6 +16,8 @@ public:
     std::vector<std::string> listTerrainRan;
     int percentRan = 0;
     bool supportMenu = true;
+    // Nothing covers the track (no tunnel roof): a hero coming down from the sky can land on it.
+    bool openAbove = true;
     Ref<GameObject> objectTwoSide;
     Ref<GameObject> containDisplays;
     Ref<GameObject> containInsteads;

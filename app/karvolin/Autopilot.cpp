@@ -57,6 +57,8 @@ constexpr float kPassable = 100.0f;   // seconds added to the rank of a lane no 
 constexpr float kEscapeGain = 0.2f;   // seconds a side lane must buy to be worth the move
 // A ramp's face recedes at about two units per unit of height; an upright front not at all.
 constexpr float kMinRecede = 1.0f;
+constexpr float kRaisedFeet = 1.5f;  // standing this high is standing on something
+constexpr float kEdgeDrop = 1.5f;    // no support this far under the point ahead is an edge
 
 // The buttons that close a dialog or turn its offer down (the backdrop around Save Me among them),
 // then the high-score page's tap to go on and the mystery box page's tap (open, then go on).
@@ -108,6 +110,7 @@ void Autopilot::TrackRun(float dt) {
     const StatusGame s = Modules::statusGame;
     const bool over = s == StatusGame::over;
     if (over && !wasOver_) {
+        RecordCrash();
         ++crashes_;
         crashed_ = true;
     }
@@ -121,7 +124,38 @@ void Autopilot::TrackRun(float dt) {
 }
 
 nlohmann::json Autopilot::DumpBot() const {
-    return {{"secondsSurvived", survived_}, {"crashes", crashes_}, {"coins", coins_}, {"score", score_}};
+    return {{"secondsSurvived", survived_}, {"crashes", crashes_}, {"coins", coins_}, {"score", score_},
+            {"crashLog", crashLog_}};
+}
+
+// Only on a crash, and only the first few: the solid volumes near the hero, named with their owners.
+void Autopilot::RecordCrash() {
+    constexpr size_t kKept = 4;
+    if (crashLog_.size() >= kKept || !Modules::mainCharacter) return;
+    const Transform* hero = Modules::mainCharacter->transform();
+    const Vector3 at = hero->position();
+    nlohmann::json near = nlohmann::json::array();
+    for (Collider* c : Physics::OverlapSphere(at + Vector3(0, 1, 1), 4.0f, kSolid, false)) {
+        const Bounds b = c->bounds();
+        const Transform* parent = c->transform()->parent();
+        near.push_back({{"name", c->gameObject()->name()},
+                        {"owner", parent ? parent->gameObject()->name() : ""},
+                        {"layer", c->gameObject()->layer()},
+                        {"min", {b.min().x, b.min().y, b.min().z}},
+                        {"max", {b.max().x, b.max().y, b.max().z}}});
+    }
+    nlohmann::json seen = nlohmann::json::array();
+    static constexpr const char* kKinds[] = {"clear", "low", "overhead", "wall", "ramp"};
+    for (const Lane& l : lanes_)
+        seen.push_back({{"kind", kKinds[static_cast<int>(l.kind)]}, {"distance", l.distance}, {"speed", l.speed}});
+    const auto* controller = Modules::mainCharacter->GetComponent<HeroController>();
+    crashLog_.push_back({{"time", survived_},
+                         {"hero", {at.x, at.y, at.z}},
+                         {"statusHero", controller ? static_cast<int>(controller->statusHero) : -1},
+                         {"distanceEnemy", Modules::distanceEnemy},
+                         {"speedGame", Modules::speedGame},
+                         {"lanes", seen},
+                         {"near", near}});
 }
 
 // ---- looking ahead ------------------------------------------------------------------------------
@@ -133,12 +167,18 @@ void Autopilot::Play(float dt) {
         return;
     }
     const Vector3 feet = Modules::mainCharacter->transform()->position();
-    Survey(feet, dt);
+    const bool grounded = Grounded(feet);
+    if (grounded) groundY_ = feet.y;
+    // Up in a jump the rays would pass over what waits where the hero comes down: they look from the
+    // height it left, and follow the feet down below it.
+    Survey({feet.x, std::min(feet.y, groundY_), feet.z}, dt);
     if (cooldown_ > 0.0f) return;
     const float x = feet.x / laneWidth;
     const int lane = std::clamp(static_cast<int>(std::lround(x)), -1, 1);
     if (std::fabs(feet.x - static_cast<float>(lane) * laneWidth) > kSettledOffset) return;
-    if (!Decide(lane, Grounded(feet))) SeekPickup(lane);
+    // Coins are chased from the ground only.
+    if (grounded && LeapFromEdge(feet)) return;
+    if (!Decide(lane, grounded) && grounded) SeekPickup(lane);
 }
 
 void Autopilot::Survey(const Vector3& feet, float dt) {
@@ -187,8 +227,10 @@ void Autopilot::Classify(Lane& l, const float* distance, float nearest) const {
     auto near = [&](size_t i) { return distance[i] <= nearest + kBarrierDepth; };
     const bool low = near(0) || near(1);
     const bool body = near(kBodyRay) || near(kHeadRay);
+    // What ends below the overhead ray (a crate of a body's height) is still jumped.
+    const bool jumpable = low && !near(kOverheadRay) && !near(kTopRay);
     l.kind = Sloped(distance)                       ? Kind::ramp
-             : low && !body                         ? Kind::low
+             : jumpable                             ? Kind::low
              : !low && (body || near(kOverheadRay)) ? Kind::overhead
              : low                                  ? Kind::wall
                                                     : Kind::clear;
@@ -243,6 +285,18 @@ float Autopilot::ClosingSpeed(const Lane& lane) const {
 
 float Autopilot::TimeTo(const Lane& lane) const {
     return lane.kind == Kind::clear || lane.kind == Kind::ramp ? kNone : lane.distance / ClosingSpeed(lane);
+}
+
+// On a train's roof the rays pass over the roof of the next train in the lane, and the gap between
+// them is only seen as the feet drop into it, in front of that train's face: a player jumps at the
+// roof's end, and so does the bot, when the roof ends within a jump's lead.
+bool Autopilot::LeapFromEdge(const Vector3& feet) {
+    if (feet.y < kRaisedFeet) return false;
+    const float lead = std::max(kMinSpeed, trackSpeed_) * jumpLead;
+    const Vector3 ahead{feet.x, feet.y + 0.5f, feet.z + lead};
+    if (Physics::Raycast(ahead, {0, -1, 0}, nullptr, kEdgeDrop, kSolid, false)) return false;
+    Swipe(Gesture::SwipeUp);
+    return true;
 }
 
 bool Autopilot::Grounded(const Vector3& feet) const {

@@ -52,6 +52,7 @@ private:
     };
 
     void TrackRun(float dt);
+    void RecordCrash();
     void StartRunWhenIdle();
     bool DeclineDialog();
     void FollowGuide();
@@ -66,6 +67,7 @@ private:
     float ClosingSpeed(const Lane& lane) const;
     float TimeTo(const Lane& lane) const;
     bool Grounded(const Vector3& feet) const;
+    bool LeapFromEdge(const Vector3& feet);
     bool SafeToEnter(int lane) const;
     bool BlockedAlongside(int lane) const;
     float Stay(const Lane& lane) const;
@@ -79,6 +81,7 @@ private:
     float trackSpeed_ = 12.0f;  // closing speed of the track, measured as barriers come nearer
     float slowest_ = 0.0f;      // the slowest closing speed measured this frame
     float cooldown_ = 0.0f;
+    float groundY_ = 0.0f;      // feet height when last on the ground
     bool wasOver_ = false;
     bool crashed_ = false;
     float survived_ = 0.0f;
@@ -86,6 +89,8 @@ private:
     double nextMenuTap_ = 1.0;
     int coins_ = 0;
     float score_ = 0.0f;
+    // What stood around the hero at each of the first crashes, and what the bot made of its lanes.
+    nlohmann::json crashLog_ = nlohmann::json::array();
 };
 
 }  // namespace kv

@@ -92,6 +92,10 @@ void Tune(HeroController* h) {
     h->speedJumpCable = 8.0f;
     h->speedJumpBonus = 10.0f;
     h->speedBalloonFly = 10.0f;
+    // A balloon ride is a short breather with the score held: two seconds up, four at the top and
+    // the drop back down, about nine seconds in all.
+    h->balloonHeight = 40.0f;
+    h->timeFlying = 4.0f;
 }
 
 GameObject* Child(const char* name, Transform* parent, const Vector3& at) {

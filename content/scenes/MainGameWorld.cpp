@@ -21,9 +21,14 @@
 namespace kv {
 namespace {
 
-// The run framing: behind and above the hero, looking down the track.
-const Vector3 kRunPoint{0.0f, 6.2f, -9.5f};
-const Vector3 kRunAngle{17.0f, 0.0f, 0.0f};
+// The run framing: 9 units behind and 6 above the hero, 15 degrees down the track. The hero's feet
+// sit a quarter up the screen and his head under the middle, above the item buttons in the bottom
+// right corner; the track shows to the horizon.
+const Vector3 kRunPoint{0.0f, 6.0f, -9.0f};
+const Vector3 kRunAngle{15.0f, 0.0f, 0.0f};
+// A lane change takes a fifth of a second and a portrait view is only seven units wide at the
+// hero: a camera that lags more than this lets him slip off the edge or under the item buttons.
+constexpr float kRunFollowTime = 0.06f;
 
 void AddCameraMove(GameObject* camera) {
     auto* menu = camera->AddComponent<CameraMenuAnimator>();
@@ -36,6 +41,7 @@ void AddCameraMove(GameObject* camera) {
     auto* follow = camera->AddComponent<CameraController>();
     follow->originPoint = kRunPoint;
     follow->originAngle = kRunAngle;
+    follow->timeFollow = kRunFollowTime;
 }
 
 void AddFogHolder(GameObject* camera) {

@@ -357,6 +357,7 @@ GameObject* TrackBuilder::BuildSegment(const TrackData& data, const TrackSegment
     info->percentRan = segment.percentRan;
     info->supportMenu = segment.supportMenu;
     const TrackLook& look = data.looks.at(segment.look);
+    info->openAbove = look.decor != "tunnel";
     BuildGround(root, look, segment.length);
     BuildDecor(root, info, look, segment.length);
     BuildSides(root, look, segment.length);
@@ -384,6 +385,11 @@ void TrackBuilder::ApplyStreamTuning(const TrackData& data, TerrainController* s
     stream->numEditSpeed = t.numEditSpeed;
     stream->pointBySpeed = t.pointBySpeed;
     stream->destanShowMore = t.destanShowMore;
+    stream->timeChangeSpeed = t.timeChangeSpeed;
+    stream->stepSpeedMove = t.stepSpeedMove;
+    stream->difficulty.startShare = t.startShare;
+    stream->difficulty.fullDistance = t.fullDistance;
+    stream->difficulty.movingFrom = t.movingFrom;
     stream->maxShowTerrainFront = stream->originMaxShowFront = t.maxShowTerrainFront;
     stream->maxShowTerrainBack = stream->originMaxShowBack = t.maxShowTerrainBack;
 }

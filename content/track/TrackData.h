@@ -89,6 +89,16 @@ struct StreamTuning {
     float destanShowMore = 15.0f;
     int maxShowTerrainFront = 4;
     int maxShowTerrainBack = 4;
+    // The speed ramp: one step every timeChangeSpeed seconds of play. track.json takes a step of
+    // 0.003 each second, so a run climbs from its start speed 0.78 to the top 1.5 in 240 s: about
+    // four minutes, in steps too small (under half a percent) to feel as a jolt.
+    float timeChangeSpeed = 3.0f;
+    float stepSpeedMove = 0.001f;
+    // Barriers by distance (RunDifficulty): a run opens with a share of them and no oncoming
+    // trains, and reaches the authored density at fullDistance.
+    float startShare = 1.0f;
+    float fullDistance = 0.0f;
+    float movingFrom = 0.0f;
 };
 
 struct TrackData {

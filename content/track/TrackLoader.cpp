@@ -177,8 +177,18 @@ void ParseStream(const json& track, TrackData* data) {
     t.destanShowMore = Number(stream, "destanShowMore", t.destanShowMore, where);
     t.maxShowTerrainFront = static_cast<int>(Number(stream, "maxShowTerrainFront", 4.0f, where));
     t.maxShowTerrainBack = static_cast<int>(Number(stream, "maxShowTerrainBack", 4.0f, where));
+    t.timeChangeSpeed = Number(stream, "timeChangeSpeed", t.timeChangeSpeed, where);
+    t.stepSpeedMove = Number(stream, "stepSpeedMove", t.stepSpeedMove, where);
+    t.startShare = Number(stream, "startShare", t.startShare, where);
+    t.fullDistance = Number(stream, "fullDistance", t.fullDistance, where);
+    t.movingFrom = Number(stream, "movingFrom", t.movingFrom, where);
+    if (t.startShare < 0.0f || t.startShare > 1.0f || t.fullDistance < 0.0f || t.movingFrom < 0.0f)
+        Fail(where, "startShare must lie in 0..1 and the distances must not be negative");
     if (t.numEditSpeed <= 0.0f || t.maxShowTerrainFront < 1 || t.maxShowTerrainBack < 1)
         Fail(where, "speed and queue lengths must be positive");
+    // The ramp calls itself again after this many seconds: zero would spin the delayed call.
+    if (t.timeChangeSpeed < 0.05f || t.stepSpeedMove < 0.0f)
+        Fail(where, "timeChangeSpeed must be at least 0.05 s and stepSpeedMove not negative");
 }
 
 TrackObject ParseObject(const json& entry, const TrackData& data, const std::string& where) {

@@ -121,14 +121,16 @@ TEST_F(NearFar, TwoQuickStumblesEndInTheArrest) {
         PlaceHero({-3.0f, 0.5f, 0.0f});
         chaser->SetNearFarPoint(false);
         Frames(1);
-        EXPECT_FALSE(chaser->mesMoveNearFar) << "a catch starts no approach";
-        EXPECT_EQ(chaser->oldDistanceEnemy, 1);
-        EXPECT_FLOAT_EQ(ChaserAt().z, -3.0f);
+        EXPECT_TRUE(chaser->mesMoveNearFar) << "the chaser runs up to the fallen hero";
         EXPECT_TRUE(chaser->overGame);
         EXPECT_TRUE(Playing(c.clip));
         EXPECT_EQ(chaser->aniEnemy->GetState(c.clip)->EffectiveWrapMode(), WrapMode::Once);
         Frames(60);
-        EXPECT_NEAR(ChaserAt().x, -5.0f, 1e-3f) << "after a crash the chaser keeps to the hero's lane";
+        EXPECT_FALSE(chaser->mesMoveNearFar);
+        EXPECT_TRUE(Shown()) << "it stays in view beside him";
+        EXPECT_NEAR(ChaserAt().z, chaser->crashBehindZ, 1e-3f) << "level with the hero";
+        EXPECT_NEAR(ChaserAt().x, -5.0f + chaser->crashSideX, 1e-3f)
+            << "beside the hero's lane, towards the middle, never right behind him";
         EXPECT_FALSE(chaser->aniEnemy->isPlaying()) << "the end clip plays once and is not replaced";
     }
 }
