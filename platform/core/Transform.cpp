@@ -26,10 +26,19 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-// A dirty node's descendants are always dirty too, so marking stops at the first dirty node.
+namespace {
+uint64_t g_changeStamp = 0;
+}  // namespace
+
+uint64_t Transform::ChangeStamp() { return g_changeStamp; }
+
+// A dirty node's descendants are always dirty too, so marking stops at the first dirty node. A
+// node read since its last change is clean, and so are all above it: any change that reaches it
+// turns some clean node dirty here, which moves the stamp.
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
+    ++g_changeStamp;
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -52,6 +52,10 @@ public:
         localToWorldMatrix();
         return worldVersion_;
     }
+    // Goes up whenever any transform's world matrix may have changed since it was last read: a
+    // mirror of transforms that read every one it holds after a stamp has nothing to do until the
+    // stamp moves again.
+    static uint64_t ChangeStamp();
 
     Transform* parent() const { return parent_; }
     Transform* root() const;

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactInfo.h"
 #include "platform/physics/LayerMatrix.h"
@@ -219,6 +220,7 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> freeBodies;
     std::vector<Ref<Collider>> pending;
     std::vector<Collider*> stale;  // scratch for re-registration
+    uint64_t syncedStamp = ~0ull;  // the transform stamp the last full sync saw
 
     std::vector<uint64_t> touching;  // keys of the pairs that touched after the last step
     std::vector<Touch> touches;
@@ -492,7 +494,12 @@ struct PhysicsWorld::Impl {
 
     // --- transforms -----------------------------------------------------------------------------
 
+    // Queries come many to a frame and steps between them; only the first after something moved
+    // (or joined) has work to do, so the others skip the walk over every collider.
     void SyncTransforms() {
+        const uint64_t stamp = Transform::ChangeStamp();
+        if (stamp == syncedStamp && pending.empty()) return;
+        syncedStamp = stamp;
         AddPending();
         for (BodyEntry& b : bodies)
             if (b.rb) SyncBody(b);
@@ -839,7 +846,7 @@ struct PhysicsWorld::Impl {
 
 // --- queries ----------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld() : impl_((BulletMemory::Install(), std::make_unique<Impl>())) {
     g_world = this;
     Engine::Current().AddSystem(this);
     for (GameObject* root : Engine::Current().Roots())
