@@ -134,6 +134,16 @@ void ForEachListener(Collider* c, Fn&& fn) {
         }
     }
 }
+
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms (3.6 MB); a run
+// touches a few dozen pairs at once, and any beyond the pools come from Bullet's recycled blocks.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -207,7 +217,7 @@ struct PhysicsWorld::Impl {
         Impl* impl_;
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     Dispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
