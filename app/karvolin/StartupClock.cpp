@@ -8,10 +8,13 @@
 
 namespace kv {
 
+// The menu is looked for as a frame starts: a tap in that frame may already be leaving it.
+void StartupClock::BeginFrame() {
+    if (!menu_ && !tapToPlay_) menu_ = Watch("ButtonPlay", "Menu shown");
+}
+
 void StartupClock::EndFrame() {
-    if (tapToPlay_) return;
-    if (!menu_) menu_ = Watch("ButtonPlay", "Menu shown");
-    tapToPlay_ = Watch("ButtonTapToPlay", "Tap to play shown");
+    if (!tapToPlay_) tapToPlay_ = Watch("ButtonTapToPlay", "Tap to play shown");
 }
 
 bool StartupClock::Watch(const char* button, const char* what) {

@@ -12,6 +12,7 @@ class StartupClock final : public EngineSystem {
 public:
     using Clock = std::chrono::steady_clock;
     explicit StartupClock(Clock::time_point start) : start_(start) {}
+    void BeginFrame() override;
     void EndFrame() override;
 
 private:

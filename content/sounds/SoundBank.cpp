@@ -85,14 +85,19 @@ const std::vector<std::string>& SoundBank::Names() {
     return names;
 }
 
+std::shared_ptr<AudioClip> SoundBank::MakeNew(std::string_view name) {
+    const auto recipes = SoundRecipes();
+    const auto recipe = std::find_if(recipes.begin(), recipes.end(), [name](const SoundRecipe& r) { return r.name == name; });
+    return recipe == recipes.end() ? nullptr : Render(*recipe);
+}
+
 std::shared_ptr<AudioClip> SoundBank::Get(std::string_view name) {
     TakeBackground();
     auto& made = Made();
     if (auto it = made.find(name); it != made.end()) return it->second;
-    const auto recipes = SoundRecipes();
-    const auto recipe = std::find_if(recipes.begin(), recipes.end(), [name](const SoundRecipe& r) { return r.name == name; });
-    if (recipe == recipes.end()) return nullptr;
-    return made.emplace(std::string(name), Render(*recipe)).first->second;
+    std::shared_ptr<AudioClip> clip = MakeNew(name);
+    if (!clip) return nullptr;
+    return made.emplace(std::string(name), std::move(clip)).first->second;
 }
 
 void SoundBank::MakeAll() {

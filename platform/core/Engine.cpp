@@ -87,11 +87,23 @@ void Engine::RunFrames(int count, float deltaSeconds) {
     for (int i = 0; i < count; ++i) Frame(deltaSeconds);
 }
 
-std::vector<GameObject*> Engine::Roots() const {
-    std::vector<GameObject*> out;
-    for (const auto& o : s_->objects)
-        if (o && !o->transform()->parent()) out.push_back(o.get());
-    return out;
+// The roots are found again only after objects came, went or changed parent; most frames reuse them.
+const std::vector<GameObject*>& Engine::CachedRoots() const {
+    const uint64_t stamp = Transform::HierarchyStamp();
+    if (s_->rootsStamp != stamp) {
+        s_->rootsStamp = stamp;
+        s_->roots.clear();
+        for (const auto& o : s_->objects)
+            if (o && !o->transform()->parent()) s_->roots.push_back(o.get());
+    }
+    return s_->roots;
+}
+
+std::vector<GameObject*> Engine::Roots() const { return CachedRoots(); }
+
+void Engine::Roots(std::vector<GameObject*>* out) const {
+    const auto& roots = CachedRoots();
+    out->assign(roots.begin(), roots.end());
 }
 
 size_t Engine::ObjectCount() const { return s_->objects.size() - s_->freeSlots.size(); }
@@ -110,6 +122,7 @@ void Engine::DestroyAll() {
 GameObject* Engine::NewObject() {
     auto go = std::unique_ptr<GameObject>(new GameObject());
     GameObject* raw = go.get();
+    Transform::NoteHierarchyChange();
     if (!s_->freeSlots.empty()) {
         raw->engineSlot_ = s_->freeSlots.back();
         s_->freeSlots.pop_back();
@@ -337,6 +350,7 @@ void Engine::DestroyNow(GameObject* go) {
         s_->freeSlots.push_back(slot);
     }
     tree.resize(first);
+    Transform::NoteHierarchyChange();
 }
 
 void Engine::DestroyComponentNow(Component* c) {

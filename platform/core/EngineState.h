@@ -63,6 +63,8 @@ struct Engine::State {
     std::vector<GameObject*> destroyStack;       // trees being destroyed, for every level of DestroyNow
     std::vector<PendingDestroy> dueDestroys;     // the deferred destroys of this frame
     std::string invokeName;                      // the delayed call being made
+    std::vector<GameObject*> roots;              // as of rootsStamp (a hierarchy stamp)
+    uint64_t rootsStamp = ~0ull;
     std::vector<Invocation> invocations;
     std::vector<std::unique_ptr<RoutineTask>> routines;
     std::vector<PendingDestroy> destroys;
