@@ -294,18 +294,18 @@ void PageMainGame::ButtonRateClick() {
     NamedCall::Open(rateBox.get());
 }
 
-std::vector<GameObject*> PageMainGame::Dialogs() const {
-    std::vector<GameObject*> out;
-    for (const auto* d : {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox,
-                          &missionsBox, &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox,
-                          &inviteFBBox, &networkBox, &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox})
-        if (*d) out.push_back(d->get());
-    return out;
-}
+// Every dialog of the page, as a table the per-frame check walks without building a list.
+static constexpr Ref<GameObject> PageMainGame::*kDialogs[] = {
+    &PageMainGame::mesSetting,      &PageMainGame::mesPauseGame,     &PageMainGame::mesSaveMeBox,
+    &PageMainGame::mesNotEnoughKey, &PageMainGame::getSkisBox,       &PageMainGame::getKeysBox,
+    &PageMainGame::missionsBox,     &PageMainGame::challengeBox,     &PageMainGame::listLanguageBox,
+    &PageMainGame::mesCountTime,    &PageMainGame::rateBox,          &PageMainGame::shareFBBox,
+    &PageMainGame::inviteFBBox,     &PageMainGame::networkBox,       &PageMainGame::roomBox,
+    &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox,   &PageMainGame::resultOnlineBox};
 
 bool PageMainGame::CheckNoMessageShow() const {
-    for (GameObject* dialog : Dialogs())
-        if (dialog->activeSelf()) return false;
+    for (auto member : kDialogs)
+        if (const GameObject* dialog = (this->*member).get(); dialog && dialog->activeSelf()) return false;
     return true;
 }
 

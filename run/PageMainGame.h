@@ -144,7 +144,6 @@ public:
 private:
     HeroCommands* Hero() const;
     ChaserCommands* Chaser() const;
-    std::vector<GameObject*> Dialogs() const;
     void HandOverReferences() const;
     void ShowMenuState();
     void ResetMainCamera();

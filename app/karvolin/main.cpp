@@ -12,9 +12,11 @@
 #include "app/karvolin/GameOptions.h"
 #include "app/karvolin/GameSystems.h"
 #include "app/karvolin/ScenarioRunner.h"
+#include "app/karvolin/StartupClock.h"
 #include "online/NetworkMagnager.h"
 #include "platform/ui/InputField.h"
 #include "content/demo/DemoScene.h"
+#include "content/sounds/SoundBank.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/UiDump.h"
 #include "platform/audio/AudioClip.h"
@@ -46,6 +48,8 @@
 #include "state/StartupLoad.h"
 
 namespace {
+
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
 
 int Fail(const std::string& message) {
     std::cerr << "karvolin: " << message << '\n';
@@ -225,6 +229,8 @@ bool HoldDataFolder(const std::filesystem::path& folder, std::string* error) {
 }
 
 int Run(const kv::GameOptions& options) {
+    // The loading screen needs every sound; they are made while the window and the menu open.
+    kv::SoundBank::MakeAllInBackground();
     std::string error;
     if (!ApplyDeviceOptions(options, &error)) return Fail(error);
     // Empty when it cannot be made: start-up then says that nothing will be saved.
@@ -292,7 +298,14 @@ int Run(const kv::GameOptions& options) {
             engine.AddSystem(bot.get());
             kv::GameDump::AddSection("bot", [&bot] { return bot->DumpBot(); });
         }
+        // With a window, the log says how long the start took a player (a headless run's time is its own).
+        std::unique_ptr<kv::StartupClock> startup;
+        if (window) {
+            startup = std::make_unique<kv::StartupClock>(g_programStart);
+            engine.AddSystem(startup.get());
+        }
         code = window ? RunWindowed(options, engine, *window) : RunHeadless(options, engine);
+        if (startup) engine.RemoveSystem(startup.get());
         if (bot) engine.RemoveSystem(bot.get());
         engine.DestroyAll();  // while the systems the objects leave are still there
     }

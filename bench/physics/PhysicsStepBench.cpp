@@ -8,6 +8,7 @@
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -40,6 +41,7 @@ public:
     }
 
     void SetSpeed(float s) { speed_ = s; }
+    PhysicsWorld& world() { return world_; }
 
 private:
     static Transform* Segment(float z) {
@@ -77,6 +79,28 @@ void BM_StepMovingTrack(benchmark::State& state) {
     state.SetLabel("1 body, 300 boxes, 500 coin triggers");
 }
 BENCHMARK(BM_StepMovingTrack)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// A frame of a run as the queries see it: the track moves, then the autopilot and the blob
+// shadows ask ray casts down the three lanes and sphere overlaps for pickups (range(0) of each).
+void BM_QueriesAfterTrackMoved(benchmark::State& state) {
+    Engine engine;
+    Track track;
+    for (int i = 0; i < 100; ++i) track.Step(0.02f);
+    const int queries = static_cast<int>(state.range(0));
+    std::vector<Collider*> found;
+    RaycastHit hit;
+    const unsigned solid = Layers::Mask(Layers::Terrain) | Layers::Mask(Layers::Barrier);
+    for (auto _ : state) {
+        track.Step(0.02f);
+        for (int q = 0; q < queries; ++q) {
+            const float x = static_cast<float>(q % 3 - 1) * 5.0f;
+            benchmark::DoNotOptimize(track.world().Raycast({x, 1, 0}, {0, 0, 1}, 60.0f, solid, false, &hit));
+            benchmark::DoNotOptimize(track.world().OverlapSphere({x, 3, 10}, 1.5f, ~0u, true, &found));
+        }
+    }
+    state.SetLabel("a step, then that many ray casts and overlaps");
+}
+BENCHMARK(BM_QueriesAfterTrackMoved)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstStepAfterWarmUp(benchmark::State& state) {
     for (auto _ : state) {

@@ -19,6 +19,11 @@ public:
     static std::shared_ptr<AudioClip> Get(std::string_view name);
     // Makes every clip now, at start-up, so that no sound waits to be made in a run.
     static void MakeAll();
+    // Starts making every clip on worker threads while the game opens its window and menu; the
+    // first Get waits for them. The clips are the same as made on the game thread.
+    static void MakeAllInBackground();
+    // The named clip made afresh on the calling thread, outside the bank; null for a name it lacks.
+    static std::shared_ptr<AudioClip> MakeNew(std::string_view name);
 };
 
 }  // namespace kv

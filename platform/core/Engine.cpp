@@ -87,11 +87,23 @@ void Engine::RunFrames(int count, float deltaSeconds) {
     for (int i = 0; i < count; ++i) Frame(deltaSeconds);
 }
 
-std::vector<GameObject*> Engine::Roots() const {
-    std::vector<GameObject*> out;
-    for (const auto& o : s_->objects)
-        if (o && !o->transform()->parent()) out.push_back(o.get());
-    return out;
+// The roots are found again only after objects came, went or changed parent; most frames reuse them.
+const std::vector<GameObject*>& Engine::CachedRoots() const {
+    const uint64_t stamp = Transform::HierarchyStamp();
+    if (s_->rootsStamp != stamp) {
+        s_->rootsStamp = stamp;
+        s_->roots.clear();
+        for (const auto& o : s_->objects)
+            if (o && !o->transform()->parent()) s_->roots.push_back(o.get());
+    }
+    return s_->roots;
+}
+
+std::vector<GameObject*> Engine::Roots() const { return CachedRoots(); }
+
+void Engine::Roots(std::vector<GameObject*>* out) const {
+    const auto& roots = CachedRoots();
+    out->assign(roots.begin(), roots.end());
 }
 
 size_t Engine::ObjectCount() const { return s_->objects.size() - s_->freeSlots.size(); }
@@ -110,6 +122,7 @@ void Engine::DestroyAll() {
 GameObject* Engine::NewObject() {
     auto go = std::unique_ptr<GameObject>(new GameObject());
     GameObject* raw = go.get();
+    Transform::NoteHierarchyChange();
     if (!s_->freeSlots.empty()) {
         raw->engineSlot_ = s_->freeSlots.back();
         s_->freeSlots.pop_back();
@@ -171,20 +184,29 @@ void Engine::Activate(GameObject* go, bool active) {
             c->StopAllCoroutines();
         }
     }
-    const std::vector<Transform*> children = go->transform_->children();
-    for (Transform* t : children) {
+    // Callbacks may add or move children, so the walk goes over a copy of the list as it was: on a
+    // stack shared by every level of the walk, so activating a pooled tree allocates nothing.
+    auto& stack = s_->activationStack;
+    const size_t first = stack.size();
+    const auto& children = go->transform_->children();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t last = stack.size();
+    for (size_t i = first; i < last; ++i) {
+        Transform* t = stack[i];
         GameObject* child = t->gameObject();
         if (t->parent() != go->transform_ || child->destroyPending_) continue;
         const bool childActive = active && child->activeSelf_ && go->activeInHierarchy_;
         if (child->activeInHierarchy_ != childActive) Activate(child, childActive);
     }
+    stack.resize(first);
 }
 
 // --- frame phases -----------------------------------------------------------------------------
 
 void Engine::RunPendingStarts() {
     while (!s_->pendingStart.empty()) {
-        std::vector<Ref<Component>> batch;
+        // Two lists that trade places keep their room, so starts after warm-up allocate nothing.
+        auto& batch = s_->startBatch;
         batch.swap(s_->pendingStart);
         for (const Ref<Component>& r : batch) {
             Component* c = r.get();
@@ -192,6 +214,7 @@ void Engine::RunPendingStarts() {
             c->started_ = true;
             c->Start();
         }
+        batch.clear();
     }
 }
 
@@ -219,7 +242,9 @@ void Engine::RunInvokes() {
             calls[i].cancelled = true;
             continue;
         }
-        const std::string method = calls[i].method;
+        // The call may add calls and move the list; the name is copied into room kept for it.
+        std::string& method = s_->invokeName;
+        method = calls[i].method;
         if (calls[i].rate < 0)
             calls[i].cancelled = true;
         else
@@ -248,7 +273,8 @@ void Engine::RunRoutines() {
 
 void Engine::RunDeferredDestroys() {
     auto& list = s_->destroys;
-    std::vector<PendingDestroy> due;
+    auto& due = s_->dueDestroys;
+    due.clear();
     for (auto it = list.begin(); it != list.end();) {
         if (it->due <= Time::time + 1e-9) {
             due.push_back(*it);
@@ -257,7 +283,8 @@ void Engine::RunDeferredDestroys() {
             ++it;
         }
     }
-    for (const PendingDestroy& d : due) {
+    for (size_t i = 0; i < due.size(); ++i) {
+        const PendingDestroy d = due[i];
         Object* o = d.target.object();
         if (!o) continue;
         if (d.isComponent)
@@ -297,26 +324,33 @@ void Engine::DestroyNow(GameObject* go) {
     // were disabled, since deactivation skips children already on their way out.
     go->destroyPending_ = true;
     if (go->activeInHierarchy_) Activate(go, false);
-    std::vector<GameObject*> tree;
+    // The tree goes on a stack shared with destroys that OnDestroy starts, so none allocates.
+    auto& tree = s_->destroyStack;
+    const size_t first = tree.size();
     CollectTree(go, &tree);
-    for (GameObject* g : tree) g->destroyPending_ = true;
-    for (GameObject* g : tree)
+    const size_t last = tree.size();
+    for (size_t k = first; k < last; ++k) tree[k]->destroyPending_ = true;
+    for (size_t k = first; k < last; ++k) {
+        GameObject* g = tree[k];
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             c->destroying_ = true;
             c->StopAllCoroutines();
             if (c->awoken_) c->OnDestroy();
         }
+    }
     go->transform_->DetachFromParent();
     // Children first, so no object outlives the tree it hangs in.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* g = *it;
+    for (size_t k = last; k-- > first;) {
+        GameObject* g = tree[k];
         g->transform_->children_.clear();
         g->transform_->parent_ = nullptr;
         const size_t slot = g->engineSlot_;
         s_->objects[slot].reset();
         s_->freeSlots.push_back(slot);
     }
+    tree.resize(first);
+    Transform::NoteHierarchyChange();
 }
 
 void Engine::DestroyComponentNow(Component* c) {

@@ -48,12 +48,15 @@ public:
 
     // Every live root object, in creation order.
     std::vector<GameObject*> Roots() const;
+    // The same into `out`, whose room is kept: for a caller that asks every frame.
+    void Roots(std::vector<GameObject*>* out) const;
     size_t ObjectCount() const;
 
     // Frees everything (scene objects, kept-alive ones, routines, delayed calls).
     void DestroyAll();
 
 private:
+    const std::vector<GameObject*>& CachedRoots() const;
     friend class GameObject;
     friend class Component;
     friend class SceneManager;

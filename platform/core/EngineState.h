@@ -58,6 +58,13 @@ struct Engine::State {
     std::vector<Component*> hooks[3];
     bool hooksHaveHoles = false;
     std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<Component>> startBatch;      // the starts being run, traded with pendingStart
+    std::vector<Transform*> activationStack;     // children still to visit, for every level of Activate
+    std::vector<GameObject*> destroyStack;       // trees being destroyed, for every level of DestroyNow
+    std::vector<PendingDestroy> dueDestroys;     // the deferred destroys of this frame
+    std::string invokeName;                      // the delayed call being made
+    std::vector<GameObject*> roots;              // as of rootsStamp (a hierarchy stamp)
+    uint64_t rootsStamp = ~0ull;
     std::vector<Invocation> invocations;
     std::vector<std::unique_ptr<RoutineTask>> routines;
     std::vector<PendingDestroy> destroys;

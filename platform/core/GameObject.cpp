@@ -24,6 +24,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        Transform::NoteHierarchyChange();
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     }
     return go;
@@ -129,6 +130,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     if (parent) {
         clone->transform_->parent_ = parent;
         parent->children_.push_back(clone->transform_);
+        Transform::NoteHierarchyChange();
     }
     // Only now, with every reference in place, do the clones wake up.
     const bool active = clone->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
@@ -165,6 +167,7 @@ GameObject* GameObject::CloneTree(const GameObject* src, Transform* parent,
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
+        Transform::NoteHierarchyChange();
     }
     for (size_t i = 1; i < src->components_.size(); ++i) {
         const Component* sc = src->components_[i].get();

@@ -28,14 +28,19 @@ public:
     static Builder<T> Of();
 
     const Call* Find(std::string_view name) const {
-        auto it = calls_.find(std::string(name));
+        auto it = calls_.find(name);
         return it == calls_.end() ? nullptr : &it->second;
     }
 
 private:
     template <class T>
     friend struct Builder;
-    std::unordered_map<std::string, Call> calls_;
+    // Looked up by a view of the name, so a call by name builds no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Call, NameHash, std::equal_to<>> calls_;
 
     template <class A>
     static bool Convert(const std::any& arg, std::decay_t<A>* out) {

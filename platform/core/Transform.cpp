@@ -26,10 +26,22 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-// A dirty node's descendants are always dirty too, so marking stops at the first dirty node.
+namespace {
+uint64_t g_changeStamp = 0;
+uint64_t g_hierarchyStamp = 0;
+}  // namespace
+
+uint64_t Transform::ChangeStamp() { return g_changeStamp; }
+uint64_t Transform::HierarchyStamp() { return g_hierarchyStamp; }
+void Transform::NoteHierarchyChange() { ++g_hierarchyStamp; }
+
+// A dirty node's descendants are always dirty too, so marking stops at the first dirty node. A
+// node read since its last change is clean, and so are all above it: any change that reaches it
+// turns some clean node dirty here, which moves the stamp.
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
+    ++g_changeStamp;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -110,6 +122,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    NoteHierarchyChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -121,6 +134,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    NoteHierarchyChange();
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(pos);

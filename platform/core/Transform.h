@@ -52,6 +52,12 @@ public:
         localToWorldMatrix();
         return worldVersion_;
     }
+    // Goes up whenever any transform's world matrix may have changed since it was last read: a
+    // mirror of transforms that read every one it holds after a stamp has nothing to do until the
+    // stamp moves again.
+    static uint64_t ChangeStamp();
+    // Goes up whenever an object is made or destroyed or a parent changes.
+    static uint64_t HierarchyStamp();
 
     Transform* parent() const { return parent_; }
     Transform* root() const;
@@ -75,6 +81,7 @@ private:
     friend GameObject* Instantiate(const GameObject*, Transform*);
     void MarkDirty();
     void DetachFromParent();
+    static void NoteHierarchyChange();
 
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactInfo.h"
 #include "platform/physics/LayerMatrix.h"
@@ -133,6 +134,16 @@ void ForEachListener(Collider* c, Fn&& fn) {
         }
     }
 }
+
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms (3.6 MB); a run
+// touches a few dozen pairs at once, and any beyond the pools come from Bullet's recycled blocks.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -206,7 +217,7 @@ struct PhysicsWorld::Impl {
         Impl* impl_;
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     Dispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -219,6 +230,7 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> freeBodies;
     std::vector<Ref<Collider>> pending;
     std::vector<Collider*> stale;  // scratch for re-registration
+    uint64_t syncedStamp = ~0ull;  // the transform stamp the last full sync saw
 
     std::vector<uint64_t> touching;  // keys of the pairs that touched after the last step
     std::vector<Touch> touches;
@@ -492,7 +504,12 @@ struct PhysicsWorld::Impl {
 
     // --- transforms -----------------------------------------------------------------------------
 
+    // Queries come many to a frame and steps between them; only the first after something moved
+    // (or joined) has work to do, so the others skip the walk over every collider.
     void SyncTransforms() {
+        const uint64_t stamp = Transform::ChangeStamp();
+        if (stamp == syncedStamp && pending.empty()) return;
+        syncedStamp = stamp;
         AddPending();
         for (BodyEntry& b : bodies)
             if (b.rb) SyncBody(b);
@@ -839,7 +856,7 @@ struct PhysicsWorld::Impl {
 
 // --- queries ----------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld() : impl_((BulletMemory::Install(), std::make_unique<Impl>())) {
     g_world = this;
     Engine::Current().AddSystem(this);
     for (GameObject* root : Engine::Current().Roots())

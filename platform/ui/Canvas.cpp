@@ -85,15 +85,27 @@ Graphic* Hit(GameObject* object, const Vector2& p) {
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
     std::vector<Canvas*> out;
-    if (!Engine::Exists()) return out;
-    for (GameObject* root : Engine::Current().Roots()) FindRootCanvases(root, out);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    ActiveCanvases(&out);
     return out;
+}
+
+void Canvas::ActiveCanvases(std::vector<Canvas*>* out) {
+    out->clear();
+    if (!Engine::Exists()) return;
+    static std::vector<GameObject*> roots;  // nothing below calls back in here
+    Engine::Current().Roots(&roots);
+    for (GameObject* root : roots) FindRootCanvases(root, *out);
+    // A stable insertion sort of a handful of canvases: std::stable_sort would take a buffer.
+    auto& v = *out;
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && v[j]->sortingOrder < v[j - 1]->sortingOrder; --j) std::swap(v[j], v[j - 1]);
 }
 
 void Canvas::BuildDrawList(DrawList& list) {
     list.Clear();
-    for (Canvas* canvas : ActiveCanvases()) Collect(canvas->gameObject(), 1.0f, list);
+    static std::vector<Canvas*> canvases;  // kept between frames; drawing adds no canvas
+    ActiveCanvases(&canvases);
+    for (Canvas* canvas : canvases) Collect(canvas->gameObject(), 1.0f, list);
 }
 
 Graphic* Canvas::Raycast(const Vector2& canvasPoint) {

@@ -34,6 +34,8 @@ public:
 
     // Active root canvases, lowest sortingOrder first (creation order among equals).
     static std::vector<Canvas*> ActiveCanvases();
+    // The same into `out`, whose room is kept: the draw list asks every frame.
+    static void ActiveCanvases(std::vector<Canvas*>* out);
     // Every visible graphic in draw order: canvases by sortingOrder, each tree parent first, then
     // children in order.
     static void BuildDrawList(DrawList& list);

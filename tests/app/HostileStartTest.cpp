@@ -149,6 +149,12 @@ TEST_F(HostileStart, ASecondGameOnTheSameDataFolderStopsAndSaysWhy) {
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (!holds() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(holds()) << Err("first");
+    // The lock comes early in its start; once it opens its script it has saved what the start
+    // saves (the launch count), so the store read next is the one the second game must leave.
+    int script = -1;
+    while ((script = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_GE(script, 0) << Err("first");
     const std::string holderText = ReadText(lock);
     const std::string holder = holderText.substr(0, holderText.find('\n'));
     const std::string prefsBefore = ReadText(data() / "prefs.json");
@@ -162,7 +168,9 @@ TEST_F(HostileStart, ASecondGameOnTheSameDataFolderStopsAndSaysWhy) {
     EXPECT_FALSE(fs::exists(dir_ / "second.json"));
     EXPECT_EQ(ReadText(data() / "prefs.json"), prefsBefore) << "the second game saved nothing";
 
-    { std::ofstream(fifo) << "wait 0.1\n"; }
+    const std::string line = "wait 0.1\n";
+    EXPECT_EQ(::write(script, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ::close(script);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     reaper.reaped = true;
