@@ -38,6 +38,9 @@
 #include "platform/video/GameplayRecorder.h"
 #include "platform/render/ErrorBox.h"
 #include "run/HighItemsController.h"
+#include "state/Modules.h"
+#include "state/SaveLoadData.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/DataFolderLock.h"
 #include "state/GameSettings.h"
@@ -224,6 +227,18 @@ bool HoldDataFolder(const std::filesystem::path& folder, std::string* error) {
     return false;
 }
 
+// The resume point the next run starts from, saved as a finished run would save it.
+void SaveTrackScene(int scene) {
+    if (scene < 0) return;
+    kv::SaveLoadData::khoaBiMat = kv::SaveLoadData::KeyForDevice(kv::Device::UniqueIdentifier());
+    kv::PreferenceStore::Shared().SetInt("SaveVersionCode", kv::Modules::versionCode);
+    kv::SaveLoadData::SaveData("SaveIndexTypeTerrain", std::to_string(scene), true);
+    kv::SaveLoadData::SaveData("SaveIndexRunTerrain", "0", true);
+    kv::SaveLoadData::SaveData("SavePointRunTerrain", "0", true);
+    kv::SaveLoadData::SaveData("SaveCodeRunTerrain", "", true);
+    kv::SaveLoadData::ResetKey();
+}
+
 int Run(const kv::GameOptions& options) {
     std::string error;
     if (!ApplyDeviceOptions(options, &error)) return Fail(error);
@@ -276,6 +291,7 @@ int Run(const kv::GameOptions& options) {
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
+        SaveTrackScene(options.trackScene);
         // A player at the desktop sees no log: a play session that keeps nothing must say so first.
         if (window && options.script.empty() && !kv::StartupLoad::NothingSavedReason().empty())
             kv::ErrorBox::Warn("Karvolin cannot save", kv::StartupLoad::NothingSavedReason());

@@ -63,7 +63,7 @@ struct Canvas {
 
 // Crushed stone: cells of light and dark stones with dark gaps between them.
 std::shared_ptr<Texture> PaintBallast() {
-    const int n = 128, cells = 16;
+    const int n = 128, cells = 20;
     Canvas c(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -86,8 +86,8 @@ std::shared_ptr<Texture> PaintBallast() {
                     }
                 }
             const float edge = std::clamp((std::sqrt(second) - std::sqrt(best)) * 4.0f, 0.0f, 1.0f);
-            const float stone = 0.62f + 0.38f * Random01(bi, bj, 13);
-            const float v = stone * (0.45f + 0.55f * edge) * (0.9f + 0.1f * Grain(x, y, n, 8, 14));
+            const float stone = 0.7f + 0.3f * Random01(bi, bj, 13);
+            const float v = stone * (0.62f + 0.38f * edge) * (0.9f + 0.1f * Grain(x, y, n, 8, 14));
             c.Set(x, y, v, v * 0.98f, v * 0.95f);
         }
     return c.Make();
