@@ -28,7 +28,8 @@ float FogAmount(float distance, float height) {
 }
 )";
 
-// Light is per vertex too: the meshes are low-poly with flat faces, where it is the same result.
+// Light stays per pixel: the vertex stage runs on the software rasteriser's one submitting thread,
+// the pixel stage on all its workers, and that thread is what limits the frame rate.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,25 +45,14 @@ layout(location = 10) in vec3 aNormal2;
 layout(location = 11) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;  // scale, offset
-uniform float uLit;
-uniform vec3 uLightDir;  // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-out vec3 vLight;
+out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
 void main() {
     vec3 world = (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)).xyz;
     vec3 bent = Bend(world);
-    vLight = vec3(1.0);
-    if (uLit > 0.5) {
-        vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-        // Half-Lambert keeps the shaded side readable, as small screens need.
-        float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
-        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * wrap;
-    }
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor * aTint;
     vFog = FogAmount(length(bent - uCameraPos), world.y);
@@ -79,7 +69,12 @@ uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 uniform float uUseTexture;
 uniform float uTintMask;
-in vec3 vLight;
+uniform float uLit;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
@@ -91,7 +86,14 @@ void main() {
         if (uTintMask > 0.5) base.rgb = t.rgb * mix(vec3(1.0), base.rgb, t.a);
         else base *= t;
     }
-    vec3 rgb = base.rgb * vLight + uEmission;
+    vec3 rgb = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        // Half-Lambert keeps the shaded side readable, as small screens need.
+        float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
+        rgb *= mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * wrap;
+    }
+    rgb += uEmission;
     fragColor = vec4(mix(rgb, uFogColor, vFog), base.a);
 }
 )";
