@@ -5,6 +5,7 @@
 #include "content/scenes/FollowMainCharacter.h"
 #include "content/scenes/SceneLook.h"
 #include "content/scenes/TrackContent.h"
+#include "content/scenes/WorldBackdrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
@@ -88,6 +89,7 @@ GameObject* MainGameWorld::BuildCamera() {
     // The menu clears quickly; the camera's swing behind the hero runs on through the start.
     page->timePlayTransition = 0.35f;
     TrackContent::SetUpStream(cameraObject->AddComponent<TerrainController>());
+    cameraObject->AddComponent<WorldBackdrop>();
     AddCameraMove(cameraObject);
     AddFogHolder(cameraObject);
     return cameraObject;

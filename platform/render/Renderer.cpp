@@ -357,8 +357,8 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const V
         const Vector3 centre = RenderSettings::Bend(Vector3(model * Vector4(mr->mesh->boundsCenter(), 1.0f)), eye);
         const float radius = mr->mesh->boundsRadius() * MaxScale(model) * 1.2f + 0.01f;
         if (!frustum.Touches(centre, radius)) continue;
-        DrawItem item{mr->mesh.get(), mr->material.get(), &model, Matrix4(1.0f), Color(1.0f),
-                      glm::length(centre - eye), false};
+        const float distance = mr->material->background ? 1e30f : glm::length(centre - eye);
+        DrawItem item{mr->mesh.get(), mr->material.get(), &model, Matrix4(1.0f), Color(1.0f), distance, false};
         (mr->material->transparent ? transparent : opaque).push_back(item);
     }
     for (BlobShadow* b : BlobShadow::all()) {
