@@ -38,6 +38,9 @@
 #include "platform/video/GameplayRecorder.h"
 #include "platform/render/ErrorBox.h"
 #include "run/HighItemsController.h"
+#include "run/CrashFlash.h"
+#include "content/scenes/WorldBackdrop.h"
+#include "platform/render/RenderSettings.h"
 #include "state/Modules.h"
 #include "state/SaveLoadData.h"
 #include "platform/store/PreferenceStore.h"
@@ -282,6 +285,14 @@ int Run(const kv::GameOptions& options) {
             const kv::GameObject* pool = kv::Modules::poolOthers.get();
             const auto* high = pool ? pool->GetComponent<kv::HighItemsController>() : nullptr;
             return high ? nlohmann::json{{"shown", high->ShownCount()}} : nlohmann::json(nullptr);
+        });
+        kv::GameDump::AddSection("look", [] {
+            const kv::GameObject* camera = kv::GameObject::Find("MainCamera");
+            const auto* backdrop = camera ? camera->GetComponent<kv::WorldBackdrop>() : nullptr;
+            const kv::Color& h = kv::RenderSettings::sky.horizon;
+            return nlohmann::json{{"crashFlashes", kv::CrashFlash::flashesShown},
+                                  {"palette", backdrop ? backdrop->shownScene() : -1},
+                                  {"skyHorizon", {h.r, h.g, h.b}}};
         });
         kv::GameDump::AddSection("audio", [] {
             nlohmann::json clips = nlohmann::json::array();

@@ -9,9 +9,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "run/CameraController.h"
 #include "run/CameraMenuAnimator.h"
+#include "run/CrashFlash.h"
 #include "run/ChangeHeightFog.h"
 #include "run/CurvedController.h"
 #include "run/PageMainGame.h"
@@ -106,6 +108,8 @@ void MainGameWorld::BuildHeroEffects(PageMainGame* page) {
     effects->AddComponent<FollowMainCharacter>();
     page->parSpeedFly = ItemEffects::BuildSpeedLines(effects->transform());
     page->parSkisCollider = ItemEffects::BuildBoardCrash(effects->transform());
+    effects->AddComponent<CrashFlash>()->burst =
+        ItemEffects::BuildCrashBurst(effects->transform())->GetComponent<ParticleSystem>();
 }
 
 void MainGameWorld::BuildTemplates(PageMainGame* page) {

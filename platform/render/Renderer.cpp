@@ -99,7 +99,8 @@ void SetVec3(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v
 }  // namespace
 
 struct Renderer::Impl {
-    ShaderProgram world, sky, particle;
+    ShaderProgram world, sky, particle, flash;
+    int flashColor = -1;
     struct {
         int viewProj, cameraPos, bend, uvTransform, fog, fogColor, fogOn, color, emission, texture, useTexture,
             lit, lightDir, lightColor, ambientSky, ambientGround, tintMask;
@@ -147,6 +148,7 @@ struct Renderer::Impl {
     void DrawTransparent();
     void DrawParticles(const Camera& cam, const Matrix4& viewProj, const Vector3& eye);
     void EnsureParticleBuffers(size_t quads);
+    void DrawFlash();
     void DrawOverlays();
 };
 
@@ -161,8 +163,9 @@ bool Renderer::Impl::Build() {
         return false;
     };
     if (!build(world, ShaderSources::World()) || !build(sky, ShaderSources::Sky()) ||
-        !build(particle, ShaderSources::Particle()))
+        !build(particle, ShaderSources::Particle()) || !build(flash, ShaderSources::Flash()))
         return false;
+    flashColor = flash.Uniform("uColor");
     wu = {world.Uniform("uViewProj"), world.Uniform("uCameraPos"), world.Uniform("uBend"),
           world.Uniform("uUvTransform"), world.Uniform("uFog"), world.Uniform("uFogColor"), world.Uniform("uFogOn"),
           world.Uniform("uColor"), world.Uniform("uEmission"), world.Uniform("uTexture"),
@@ -273,6 +276,7 @@ void Renderer::Render() {
         return a->depth != b->depth ? a->depth < b->depth : a->id().index < b->id().index;
     });
     for (Camera* cam : r.cameras) r.DrawCamera(*cam);
+    r.DrawFlash();
     r.DrawOverlays();
 }
 
@@ -626,6 +630,23 @@ void Renderer::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj, c
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::DrawFlash() {
+    const Color& c = RenderSettings::flash;
+    if (c.a <= 0.003f) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Device::ScreenWidth(), Device::ScreenHeight());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(flash.id());
+    SetVec4(flashColor, Color(c.r, c.g, c.b, std::min(c.a, 1.0f)));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::DrawOverlays() {

@@ -168,6 +168,19 @@ void main() {
 }
 )";
 
+const char* const kFlashVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kFlashFragment = R"(
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
 ShaderSource Make(const char* name, const std::string& vertexHead, const char* vertex, const char* fragmentHead,
                   const char* fragment) {
     return {name, vertexHead + vertex, std::string(fragmentHead) + fragment};
@@ -187,6 +200,11 @@ const ShaderSource& ShaderSources::Sky() {
 
 const ShaderSource& ShaderSources::Particle() {
     static const ShaderSource s = Make("particle", std::string(kBend) + kFog, kParticleVertex, "", kParticleFragment);
+    return s;
+}
+
+const ShaderSource& ShaderSources::Flash() {
+    static const ShaderSource s = Make("flash", "", kFlashVertex, "", kFlashFragment);
     return s;
 }
 
