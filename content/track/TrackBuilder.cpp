@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "content/items/PickupModels.h"
 #include "content/track/SurfaceModel.h"
@@ -321,6 +323,20 @@ std::vector<MeshBuilder::Part> ItemParts(const ItemKind& kind) {
     return {{MeshBuilder::RoundedBox({0.9f, 0.9f, 0.9f}, 0.1f, 2), Placement(Vector3(0.0f)), c}};
 }
 
+// Coins come by the hundred: one mesh for all of them draws them in one instanced call, and far
+// ones as a plainer disc.
+void AddSharedModel(GameObject* item, const ItemKind& kind) {
+    static std::map<std::string, std::shared_ptr<Mesh>> meshes;
+    std::shared_ptr<Mesh>& mesh = meshes[kind.shape + "/" + std::to_string(kind.color.r) + std::to_string(kind.color.g) + std::to_string(kind.color.b)];
+    if (!mesh) {
+        mesh = MeshBuilder::Merge(ItemParts(kind));
+        mesh->SetFarMesh(MeshBuilder::Merge({{MeshBuilder::Cylinder(0.5f, 0.12f, 7), Placement(Vector3(0.0f), 90.0f), kind.color}}),
+                         35.0f);
+    }
+    GameObject* model = Child("Model", item->transform(), Vector3(0.0f), item->layer());
+    model->AddComponent<MeshRenderer>(mesh, TrackMaterial());
+}
+
 GameObject* BuildPickup(const ItemKind& kind, const std::string& name, Transform* parent, const Vector3& at) {
     GameObject* item = Child(name, parent, at);
     auto* info = item->AddComponent<ItemInformation>();
@@ -337,7 +353,10 @@ GameObject* BuildPickup(const ItemKind& kind, const std::string& name, Transform
     // Power-ups and keys wear their authored models; coins stay the light shape they share by the hundred.
     const bool authored = kind.type != TypeItems::coin && kind.shape != "marker" && kind.shape != "gate" &&
                           PickupModels::Build(kind.type, item->transform());
-    if (!authored) AddModel(item, ItemParts(kind));
+    if (!authored && kind.type == TypeItems::coin)
+        AddSharedModel(item, kind);
+    else if (!authored)
+        AddModel(item, ItemParts(kind));
     if (kind.type != TypeItems::coin && item->transform()->childCount() > 0) info->meshShow = item->transform()->GetChild(0)->gameObject();
     if (kind.type == TypeItems::nextGate) info->pointFllow = Child("Follow", item->transform(), {0.0f, 3.0f, 10.0f});
     return item;

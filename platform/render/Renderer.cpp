@@ -359,10 +359,14 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const V
         if (!cam.Sees(mr->gameObject()->layer())) continue;
         const Matrix4& model = mr->transform()->localToWorldMatrix();
         const Vector3 centre = RenderSettings::Bend(Vector3(model * Vector4(mr->mesh->boundsCenter(), 1.0f)), eye);
-        const float radius = mr->mesh->boundsRadius() * MaxScale(model) * 1.2f + 0.01f;
+        const float radius = mr->mesh->boundsRadius() * MaxScale(model) * 1.2f + 0.01f;  // the far mesh fits inside
         if (!frustum.Touches(centre, radius)) continue;
-        const float distance = mr->material->background ? 1e30f : glm::length(centre - eye);
-        DrawItem item{mr->mesh.get(), mr->material.get(), &model, Matrix4(1.0f), Color(1.0f), distance, false};
+        const float scale = MaxScale(model);
+        const float eyeDistance = glm::length(centre - eye);
+        Mesh* mesh = mr->mesh.get();
+        if (mesh->farMesh() && eyeDistance > mesh->farDistance() * scale) mesh = mesh->farMesh();
+        const float distance = mr->material->background ? 1e30f : eyeDistance;
+        DrawItem item{mesh, mr->material.get(), &model, Matrix4(1.0f), Color(1.0f), distance, false};
         (mr->material->transparent ? transparent : opaque).push_back(item);
     }
     for (BlobShadow* b : BlobShadow::all()) {
