@@ -160,7 +160,7 @@ std::shared_ptr<Texture> FacadeTexture() {
             p[2] = window ? 200 : v;
             p[3] = 255;
         }
-    return Texture::Create(n, n, px.data());
+    return Texture::Create(n, n, px.data(), Texture::Filter::Tiled);  // repeats up the wall
 }
 
 float Noise(float x, float y, int period) {
