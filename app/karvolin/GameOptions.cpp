@@ -23,6 +23,8 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions* o) {
     app.add_flag("--realtime", o->realtime, "Play a script at the wall clock's pace, not as fast as possible");
     app.add_option("--services", o->services, "Base address of the score service and back-end (default http://127.0.0.1:8080)");
     app.add_option("--relay", o->relay, "host:port of the rooms relay (default 127.0.0.1:5055)");
+    app.add_option("--track-scene", o->trackScene, "Start the next run at the beginning of this track scene (0 city, 1 tunnel, 2 station)")
+        ->check(CLI::Range(0, 2));
     app.add_option("--post-reminder", o->postReminder, "Post the reminder planned in FILE as a desktop notification");
     try {
         app.parse(argc, argv);

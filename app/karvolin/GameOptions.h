@@ -25,6 +25,7 @@ struct GameOptions {
     std::string services;  // base address of the score service and back-end API
     std::string relay;     // host:port of the rooms relay
     std::string postReminder;  // a kept reminder plan to post, then exit (the scheduler's job)
+    int trackScene = -1;       // start the next run at the beginning of this track scene; -1 keeps the saved one
 };
 
 // Parses argv; returns an exit code to stop with (help or a bad option), or nothing to go on.

@@ -40,6 +40,12 @@
 #include "platform/video/GameplayRecorder.h"
 #include "platform/render/ErrorBox.h"
 #include "run/HighItemsController.h"
+#include "run/CrashFlash.h"
+#include "content/scenes/WorldBackdrop.h"
+#include "platform/render/RenderSettings.h"
+#include "state/Modules.h"
+#include "state/SaveLoadData.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/DataFolderLock.h"
 #include "state/GameSettings.h"
@@ -228,6 +234,18 @@ bool HoldDataFolder(const std::filesystem::path& folder, std::string* error) {
     return false;
 }
 
+// The resume point the next run starts from, saved as a finished run would save it.
+void SaveTrackScene(int scene) {
+    if (scene < 0) return;
+    kv::SaveLoadData::khoaBiMat = kv::SaveLoadData::KeyForDevice(kv::Device::UniqueIdentifier());
+    kv::PreferenceStore::Shared().SetInt("SaveVersionCode", kv::Modules::versionCode);
+    kv::SaveLoadData::SaveData("SaveIndexTypeTerrain", std::to_string(scene), true);
+    kv::SaveLoadData::SaveData("SaveIndexRunTerrain", "0", true);
+    kv::SaveLoadData::SaveData("SavePointRunTerrain", "0", true);
+    kv::SaveLoadData::SaveData("SaveCodeRunTerrain", "", true);
+    kv::SaveLoadData::ResetKey();
+}
+
 int Run(const kv::GameOptions& options) {
     // The loading screen needs every sound; they are made while the window and the menu open.
     kv::SoundBank::MakeAllInBackground();
@@ -274,6 +292,14 @@ int Run(const kv::GameOptions& options) {
             const auto* high = pool ? pool->GetComponent<kv::HighItemsController>() : nullptr;
             return high ? nlohmann::json{{"shown", high->ShownCount()}} : nlohmann::json(nullptr);
         });
+        kv::GameDump::AddSection("look", [] {
+            const kv::GameObject* camera = kv::GameObject::Find("MainCamera");
+            const auto* backdrop = camera ? camera->GetComponent<kv::WorldBackdrop>() : nullptr;
+            const kv::Color& h = kv::RenderSettings::sky.horizon;
+            return nlohmann::json{{"crashFlashes", kv::CrashFlash::flashesShown},
+                                  {"palette", backdrop ? backdrop->shownScene() : -1},
+                                  {"skyHorizon", {h.r, h.g, h.b}}};
+        });
         kv::GameDump::AddSection("audio", [] {
             nlohmann::json clips = nlohmann::json::array();
             for (const kv::Ref<kv::AudioSource>& player : kv::Modules::audioSource)
@@ -282,6 +308,7 @@ int Run(const kv::GameOptions& options) {
         });
         // The saved progress itself is loaded by the loading scene, once per entry into play.
         if (!kv::StartupLoad::OpenDataFolder(options.dataDir, &error)) return Fail(error);
+        SaveTrackScene(options.trackScene);
         // A player at the desktop sees no log: a play session that keeps nothing must say so first.
         if (window && options.script.empty() && !kv::StartupLoad::NothingSavedReason().empty())
             kv::ErrorBox::Warn("Karvolin cannot save", kv::StartupLoad::NothingSavedReason());

@@ -82,10 +82,22 @@ std::shared_ptr<Mesh> TreeMesh() {
     });
 }
 
+// Far away a few pixels tall: plain boxes in the same colours stand in (Mesh::SetFarMesh).
+constexpr float kFarDetail = 30.0f;
+
+std::shared_ptr<Mesh> FarBarrierMesh() {
+    const auto leg = MeshBuilder::Box({0.14f, 0.9f, 0.14f});
+    return MeshBuilder::Merge({
+        {MeshBuilder::Box({2.1f, 0.7f, 0.3f}), At({0.0f, 1.05f, 0.0f}), Rgba(232, 72, 58)},
+        {leg, At({-0.8f, 0.45f, 0.0f}), Rgba(90, 96, 110)},
+        {leg, At({0.8f, 0.45f, 0.0f}), Rgba(90, 96, 110)},
+    });
+}
+
 std::shared_ptr<Mesh> BarrierMesh() {
     const auto leg = MeshBuilder::Cylinder(0.07f, 0.9f, 8);
     const auto foot = MeshBuilder::Box({0.3f, 0.08f, 0.6f});
-    return MeshBuilder::Merge({
+    auto mesh = MeshBuilder::Merge({
         {MeshBuilder::RoundedBox({2.1f, 0.7f, 0.3f}, 0.08f, 2), At({0.0f, 1.05f, 0.0f}), Rgba(232, 72, 58)},
         {MeshBuilder::Box({2.14f, 0.2f, 0.32f}), At({0.0f, 1.05f, 0.0f}), Rgba(250, 248, 240)},
         {leg, At({-0.8f, 0.45f, 0.0f}), Rgba(90, 96, 110)},
@@ -93,20 +105,28 @@ std::shared_ptr<Mesh> BarrierMesh() {
         {foot, At({-0.8f, 0.04f, 0.0f}), Rgba(70, 74, 86)},
         {foot, At({0.8f, 0.04f, 0.0f}), Rgba(70, 74, 86)},
     });
+    mesh->SetFarMesh(FarBarrierMesh(), kFarDetail);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> CrateMesh() {
-    return MeshBuilder::Merge({
+    auto mesh = MeshBuilder::Merge({
         {MeshBuilder::RoundedBox({1.7f, 1.7f, 1.7f}, 0.12f, 2), At({0.0f, 0.85f, 0.0f}), Rgba(214, 150, 70)},
         {MeshBuilder::Box({1.76f, 0.22f, 1.76f}), At({0.0f, 0.85f, 0.0f}), Rgba(168, 104, 48)},
     });
+    mesh->SetFarMesh(MeshBuilder::Merge({{MeshBuilder::Box({1.7f, 1.7f, 1.7f}), At({0.0f, 0.85f, 0.0f}), Rgba(214, 150, 70)}}),
+                     kFarDetail);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> CoinMesh() {
-    return MeshBuilder::Merge({
+    auto mesh = MeshBuilder::Merge({
         {MeshBuilder::Cylinder(0.4f, 0.1f, 20), At({0, 0, 0}, {90.0f, 0.0f, 0.0f}), Color(1.0f)},
         {MeshBuilder::Cylinder(0.26f, 0.14f, 16), At({0, 0, 0}, {90.0f, 0.0f, 0.0f}), Rgba(255, 236, 150)},
     });
+    mesh->SetFarMesh(MeshBuilder::Merge({{MeshBuilder::Cylinder(0.4f, 0.1f, 8), At({0, 0, 0}, {90.0f, 0.0f, 0.0f}), Color(1.0f)}}),
+                     kFarDetail);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> HeroMesh() {
@@ -140,7 +160,7 @@ std::shared_ptr<Texture> FacadeTexture() {
             p[2] = window ? 200 : v;
             p[3] = 255;
         }
-    return Texture::Create(n, n, px.data());
+    return Texture::Create(n, n, px.data(), Texture::Filter::Tiled);  // repeats up the wall
 }
 
 float Noise(float x, float y, int period) {

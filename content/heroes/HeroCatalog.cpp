@@ -169,7 +169,9 @@ void HeroCatalog::Register() {
     catalog->SetActive(false);  // templates stay inactive
     DontDestroyOnLoad(catalog);
     GameObject* shadow = Child("FakeShadow", catalog->transform(), {0, 0, 0});
-    shadow->AddComponent<BlobShadow>()->size = 1.1f;
+    auto* blob = shadow->AddComponent<BlobShadow>();
+    blob->size = 1.9f;  // reads under the feet on dark ballast too
+    blob->opacity = 0.6f;
 
     auto* lists = catalog->AddComponent<ListCharacterUse>();
     int index = 0;

@@ -122,6 +122,23 @@ GameObject* ItemEffects::BuildBoardCrash(Transform* parent) {
     return p->gameObject();
 }
 
+GameObject* ItemEffects::BuildCrashBurst(Transform* parent) {
+    ParticleSystem* p = Emitter("ParCrash", parent);
+    p->transform()->SetLocalPosition({0.0f, 1.0f, 0.6f});
+    p->maxParticles = 48;
+    p->duration = 0.1f;
+    p->burstCount = 40;
+    p->startLifetime = 0.6f;
+    p->startSpeed = 6.0f;
+    p->startSize = 0.4f;
+    p->endSizeFactor = 1.8f;
+    p->emitRadius = 0.5f;
+    p->gravity = {0.0f, -3.0f, 0.0f};
+    p->startColor = Rgba(255, 244, 200);
+    p->endColor = Rgba(160, 150, 140, 0);
+    return p->gameObject();
+}
+
 void ItemEffects::AddBoardSparks(GameObject* board) {
     if (!board) return;
     auto* sparks = board->AddComponent<PlaySparksSkis>();

@@ -16,6 +16,8 @@ public:
     static GameObject* BuildSpeedLines(Transform* parent);
     // The burst when the hoverboard takes a crash (Modules::parSkisCollider).
     static GameObject* BuildBoardCrash(Transform* parent);
+    // Dust and stars thrown up where the hero crashes (CrashFlash::burst).
+    static GameObject* BuildCrashBurst(Transform* parent);
     // Sparks at both edges of a board for wall rides: adds PlaySparksSkis to `board`.
     static void AddBoardSparks(GameObject* board);
 };

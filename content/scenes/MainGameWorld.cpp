@@ -5,12 +5,15 @@
 #include "content/scenes/FollowMainCharacter.h"
 #include "content/scenes/SceneLook.h"
 #include "content/scenes/TrackContent.h"
+#include "content/scenes/WorldBackdrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "run/CameraController.h"
 #include "run/CameraMenuAnimator.h"
+#include "run/CrashFlash.h"
 #include "run/ChangeHeightFog.h"
 #include "run/CurvedController.h"
 #include "run/PageMainGame.h"
@@ -94,6 +97,7 @@ GameObject* MainGameWorld::BuildCamera() {
     // The menu clears quickly; the camera's swing behind the hero runs on through the start.
     page->timePlayTransition = 0.35f;
     TrackContent::SetUpStream(cameraObject->AddComponent<TerrainController>());
+    cameraObject->AddComponent<WorldBackdrop>();
     AddCameraMove(cameraObject);
     AddFogHolder(cameraObject);
     return cameraObject;
@@ -110,6 +114,8 @@ void MainGameWorld::BuildHeroEffects(PageMainGame* page) {
     effects->AddComponent<FollowMainCharacter>();
     page->parSpeedFly = ItemEffects::BuildSpeedLines(effects->transform());
     page->parSkisCollider = ItemEffects::BuildBoardCrash(effects->transform());
+    effects->AddComponent<CrashFlash>()->burst =
+        ItemEffects::BuildCrashBurst(effects->transform())->GetComponent<ParticleSystem>();
 }
 
 void MainGameWorld::BuildTemplates(PageMainGame* page) {

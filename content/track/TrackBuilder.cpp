@@ -1,14 +1,19 @@
 #include "content/track/TrackBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "content/items/PickupModels.h"
+#include "content/track/SurfaceModel.h"
 #include "meta/ChangeLightFence.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/BarrierController.h"
@@ -42,10 +47,9 @@ constexpr float kFencePostStep = 4.0f;
 constexpr float kFenceVolumeHeight = 14.0f;
 
 // Parts carry their colours in the mesh; one shared material lets equal meshes draw instanced.
-std::shared_ptr<Material> TrackMaterial() {
-    static const std::shared_ptr<Material> material = Material::Create(Color(1.0f));
-    return material;
-}
+std::shared_ptr<Material> TrackMaterial() { return TrackTextures::MaterialFor(TrackTextures::Surface::plain); }
+
+using Surface = TrackTextures::Surface;
 
 Matrix4 Placement(const Vector3& at, float pitchDegrees = 0.0f, const Vector3& eulerDegrees = Vector3(0.0f)) {
     Matrix4 m = glm::translate(Matrix4(1.0f), at);
@@ -74,48 +78,67 @@ float LaneX(const TrackObject& object) { return object.x ? *object.x : static_ca
 
 // --- Ground and decoration ------------------------------------------------------------------
 
+// Sleepers under each lane's rails on a bed of ballast: the stones show between the tracks.
 void BuildGround(GameObject* segment, const TrackLook& look, float length) {
     GameObject* ground = Child("Ground", segment->transform(), Vector3(0.0f), Layers::Terrain);
-    std::vector<MeshBuilder::Part> parts;
-    parts.push_back({MeshBuilder::Box({kTrackWidth, 0.4f, length}, 8), Placement({0.0f, -0.2f, 0.0f}), look.ground});
-    for (int lane = -1; lane <= 1; ++lane)
+    SurfaceModel model;
+    model.AddBox(Surface::ballast, {kTrackWidth, 0.4f, length}, Placement({0.0f, -0.2f, 0.0f}), look.ground, 8);
+    for (int lane = -1; lane <= 1; ++lane) {
+        for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f)
+            model.AddBox(Surface::wood, {2.9f, 0.1f, 0.5f}, Placement({lane * kLaneWidth, 0.03f, z}), look.sleeper);
         for (float side : {-0.75f, 0.75f})
-            parts.push_back({MeshBuilder::Box({0.15f, 0.2f, length}, 8),
-                             Placement({lane * kLaneWidth + side, 0.1f, 0.0f}), look.rail});
-    for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f)
-        parts.push_back(BoxPart({kTrackWidth - 0.6f, 0.08f, 0.5f}, {0.0f, 0.02f, z}, look.sleeper));
-    ground->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
+            model.AddBox(Surface::plain, {0.15f, 0.2f, length}, Placement({lane * kLaneWidth + side, 0.1f, 0.0f}), look.rail, 8);
+    }
+    model.AttachTo(ground);
     auto* collider = ground->AddComponent<BoxCollider>();
     collider->SetSize({kTrackWidth, 1.0f, length});
     collider->SetCenter({0.0f, -0.5f, 0.0f});
 }
 
-std::vector<MeshBuilder::Part> DecorParts(const TrackLook& look, float length) {
-    std::vector<MeshBuilder::Part> parts;
+// What stands beyond the track's edges: houses with windows and roofs, station platforms, hedges
+// and trees, or the lamps of a tunnel.
+SurfaceModel DecorModel(const TrackLook& look, float length) {
+    SurfaceModel model;
     const float half = 0.5f * kTrackWidth;
     if (look.decor == "tunnel") {
         for (float z = -0.5f * length + 4.0f; z < 0.5f * length; z += 8.0f)
-            parts.push_back(BoxPart({2.0f, 0.2f, 0.6f}, {0.0f, 8.9f, z}, Color(1.0f, 0.93f, 0.7f, 1.0f)));
-        return parts;
+            model.AddBox(Surface::plain, {2.0f, 0.2f, 0.6f}, Placement({0.0f, 8.9f, z}), Color(1.0f, 0.93f, 0.7f, 1.0f));
+        return model;
     }
-    if (look.decor == "none") return parts;
+    if (look.decor == "none") return model;
+    const bool houses = look.decor == "buildings", trees = look.decor == "trees";
+    const Surface wall = houses ? Surface::facade : trees ? Surface::leaves : Surface::concrete;
+    const Surface top = houses ? Surface::roof : trees ? Surface::leaves : Surface::concrete;
     for (float side : {-1.0f, 1.0f}) {
         for (float z = -0.5f * length + 5.0f; z < 0.5f * length; z += 10.0f) {
             const float height = look.decor == "platforms" ? 1.2f : 6.0f + 4.0f * std::fabs(std::sin(z * 0.37f + side));
-            const float width = look.decor == "trees" ? 2.0f : 6.0f;
+            const float width = trees ? 2.0f : 6.0f;
             const float x = side * (half + 1.5f + 0.5f * width);
-            parts.push_back(BoxPart({width, height, 8.0f}, {x, 0.5f * height, z}, look.side));
-            parts.push_back(BoxPart({width + 0.4f, 0.6f, 8.4f}, {x, height + 0.3f, z}, look.sideTop));
+            model.AddBox(wall, {width, height, 8.0f}, Placement({x, 0.5f * height, z}), look.side);
+            model.AddBox(top, {width + 0.4f, 0.6f, 8.4f}, Placement({x, height + 0.3f, z}), look.sideTop);
+            if (trees) {
+                // A trunk and a crown behind each hedge.
+                const float back = side * (half + 7.0f);
+                model.AddBox(Surface::wood, {0.5f, 3.0f, 0.5f}, Placement({back, 1.5f, z + 2.5f}), Rgba(110, 80, 56));
+                model.AddBox(Surface::leaves, {3.2f, 3.0f, 3.2f}, Placement({back, 4.2f, z + 2.5f}), look.side);
+            } else if (look.decor == "platforms") {
+                // The platform's yellow safety line and a shelter roof on posts.
+                model.AddBox(Surface::plain, {0.3f, 0.02f, 8.0f}, Placement({side * (half + 1.75f), height + 0.61f, z}),
+                             Rgba(242, 208, 74));
+                const float px = side * (half + 3.9f);
+                model.AddBox(Surface::plain, {0.2f, 3.2f, 0.2f}, Placement({px, height + 2.2f, z}), look.rail);
+                model.AddBox(Surface::roof, {3.4f, 0.25f, 8.6f}, Placement({px, height + 3.9f, z}), look.sideTop);
+            }
         }
     }
-    return parts;
+    return model;
 }
 
 void BuildDecor(GameObject* segment, TerrainInformation* info, const TrackLook& look, float length) {
-    const auto parts = DecorParts(look, length);
-    if (parts.empty()) return;
+    const SurfaceModel model = DecorModel(look, length);
+    if (model.empty()) return;
     GameObject* decor = Child("Decor", segment->transform());
-    decor->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
+    model.AttachTo(decor);
     info->objectTwoSide = decor;
 }
 
@@ -124,12 +147,12 @@ void BuildDecor(GameObject* segment, TerrainInformation* info, const TrackLook& 
 // bounces the hero back (or starts a wall ride on the hoverboard). They are kept out of the decor,
 // which the lowest effects level hides. The bonus road is open: its edge lanes cannot be left.
 
-GameObject* BuildSideWall(Transform* sides, float side, const std::vector<MeshBuilder::Part>& parts,
-                          const Vector3& volumeSize, const Vector3& volumeCentre) {
+GameObject* BuildSideWall(Transform* sides, float side, const SurfaceModel& model, const Vector3& volumeSize,
+                          const Vector3& volumeCentre) {
     // Part of the terrain, not a barrier: a bounce back that starts with the hero pressed into the
     // wall is no crash inside an obstacle.
     GameObject* wall = Child(side < 0.0f ? "WallLeft" : "WallRight", sides, Vector3(0.0f), Layers::Terrain);
-    wall->AddComponent<MeshRenderer>(MeshBuilder::Merge(parts), TrackMaterial());
+    model.AttachTo(wall);
     auto* volume = wall->AddComponent<BoxCollider>();
     volume->SetSize(volumeSize);
     volume->SetCenter(volumeCentre);
@@ -146,13 +169,17 @@ void BuildTunnelSides(Transform* sides, const TrackLook& look, float length) {
     for (float side : {-1.0f, 1.0f}) {
         const Vector3 centre(side * (half + 0.5f * kTunnelWall), 0.5f * kTunnelHeight, 0.0f);
         const Vector3 size(kTunnelWall, kTunnelHeight, length);
-        BuildSideWall(sides, side, {BoxPart(size, centre, look.side)}, size, centre);
+        SurfaceModel model;
+        model.AddBox(Surface::concrete, size, Placement(centre), look.side, 8);
+        BuildSideWall(sides, side, model, size, centre);
     }
     // The roof is ground seen from below: the ceiling check meets it and keeps the hoverbike away.
     GameObject* roof = Child("Roof", sides, Vector3(0.0f), Layers::Terrain);
     const Vector3 size(kTrackWidth + 2.0f * kTunnelWall, kTunnelRoof, length);
     const Vector3 centre(0.0f, kTunnelHeight + 0.5f * kTunnelRoof, 0.0f);
-    roof->AddComponent<MeshRenderer>(MeshBuilder::Merge({BoxPart(size, centre, look.sideTop)}), TrackMaterial());
+    SurfaceModel model;
+    model.AddBox(Surface::concrete, size, Placement(centre), look.sideTop, 8);
+    model.AttachTo(roof);
     auto* volume = roof->AddComponent<BoxCollider>();
     volume->SetSize(size);
     volume->SetCenter(centre);
@@ -164,15 +191,16 @@ void BuildFenceSides(Transform* sides, const TrackLook& look, float length) {
     const float half = 0.5f * kTrackWidth;
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * (half + 0.5f * kFenceWidth);
-        std::vector<MeshBuilder::Part> parts;
-        parts.push_back(BoxPart({kFenceWidth, kKerbHeight, length}, {x, 0.5f * kKerbHeight, 0.0f}, look.side));
-        parts.push_back(BoxPart({kFenceWidth + 0.1f, 0.12f, length}, {x, kKerbHeight + 0.06f, 0.0f}, look.sideTop));
-        parts.push_back(BoxPart({0.12f, 0.12f, length}, {x, kFenceHeight, 0.0f}, look.rail));
-        parts.push_back(BoxPart({0.08f, 0.08f, length}, {x, 0.5f * (kKerbHeight + kFenceHeight), 0.0f}, look.rail));
+        SurfaceModel model;
+        model.AddBox(Surface::concrete, {kFenceWidth, kKerbHeight, length}, Placement({x, 0.5f * kKerbHeight, 0.0f}), look.side, 8);
+        model.AddBox(Surface::plain, {kFenceWidth + 0.1f, 0.12f, length}, Placement({x, kKerbHeight + 0.06f, 0.0f}), look.sideTop, 8);
+        model.AddBox(Surface::plain, {0.12f, 0.12f, length}, Placement({x, kFenceHeight, 0.0f}), look.rail, 8);
+        model.AddBox(Surface::plain, {0.08f, 0.08f, length}, Placement({x, 0.5f * (kKerbHeight + kFenceHeight), 0.0f}), look.rail, 8);
         for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += kFencePostStep)
-            parts.push_back(BoxPart({0.12f, kFenceHeight - kKerbHeight, 0.12f}, {x, 0.5f * (kKerbHeight + kFenceHeight), z}, look.rail));
+            model.AddBox(Surface::plain, {0.12f, kFenceHeight - kKerbHeight, 0.12f},
+                         Placement({x, 0.5f * (kKerbHeight + kFenceHeight), z}), look.rail);
         const Vector3 size(kFenceWidth, kFenceVolumeHeight, length);
-        BuildSideWall(sides, side, parts, size, {x, 0.5f * kFenceVolumeHeight, 0.0f});
+        BuildSideWall(sides, side, model, size, {x, 0.5f * kFenceVolumeHeight, 0.0f});
     }
 }
 
@@ -232,15 +260,33 @@ void BuildVolume(GameObject* barrier, const TrackCollider& c, bool sinks, size_t
     if (sinks) volume->AddComponent<BonusRoadDown>()->parentTran = barrier;
 }
 
+// A soft dark patch on the ground under the barrier, as wide as its widest part and as long as it.
+void AddContactShadow(GameObject* barrier, const BarrierKind& kind) {
+    if (kind.sinks) return;  // the bonus road's platforms float over nothing
+    float width = 0.0f;
+    for (const TrackBox& box : kind.parts)
+        if (box.center.y - 0.5f * box.size.y < 0.5f) width = std::max(width, box.size.x);
+    if (width <= 0.0f) return;
+    GameObject* shadow = Child("ContactShadow", barrier->transform(), {0.0f, 0.02f, 0.0f}, barrier->layer());
+    auto* blob = shadow->AddComponent<BlobShadow>();
+    blob->size = width * 1.35f;
+    blob->length = std::max(kind.length * 1.12f, width * 1.35f);
+    blob->opacity = 0.55f;
+}
+
 GameObject* BuildBarrier(const BarrierKind& kind, const std::string& name, Transform* parent, const Vector3& at) {
     GameObject* barrier = Child(name, parent, at, Layers::Barrier);
     auto* controller = barrier->AddComponent<BarrierController>();
     controller->lengthBarrier = kind.length;
     controller->speedMove = kind.speedMove;
     controller->farMoreHide = kind.farMoreHide;
-    std::vector<MeshBuilder::Part> parts;
-    for (const TrackBox& box : kind.parts) parts.push_back(BoxPart(box.size, box.center, box.trim ? kind.trim : kind.color, box.pitch));
-    AddModel(barrier, parts);
+    SurfaceModel model;
+    for (const TrackBox& box : kind.parts)
+        model.AddBox(box.surface, box.size, Placement(box.center, box.pitch), box.trim ? kind.trim : kind.color,
+                     box.size.z > 8.0f ? 6 : 1);
+    GameObject* shown = Child("Model", barrier->transform(), Vector3(0.0f), barrier->layer());
+    model.AttachTo(shown);
+    AddContactShadow(barrier, kind);
     for (size_t i = 0; i < kind.colliders.size(); ++i) BuildVolume(barrier, kind.colliders[i], kind.sinks, i);
     if (kind.horn) {
         GameObject* lights = Child("Lights", barrier->transform(), {0.0f, 1.0f, -0.5f * kind.length - 0.1f});
@@ -278,6 +324,20 @@ std::vector<MeshBuilder::Part> ItemParts(const ItemKind& kind) {
     return {{MeshBuilder::RoundedBox({0.9f, 0.9f, 0.9f}, 0.1f, 2), Placement(Vector3(0.0f)), c}};
 }
 
+// Coins come by the hundred: one mesh for all of them draws them in one instanced call, and far
+// ones as a plainer disc.
+void AddSharedModel(GameObject* item, const ItemKind& kind) {
+    static std::map<std::string, std::shared_ptr<Mesh>> meshes;
+    std::shared_ptr<Mesh>& mesh = meshes[kind.shape + "/" + std::to_string(kind.color.r) + std::to_string(kind.color.g) + std::to_string(kind.color.b)];
+    if (!mesh) {
+        mesh = MeshBuilder::Merge(ItemParts(kind));
+        mesh->SetFarMesh(MeshBuilder::Merge({{MeshBuilder::Cylinder(0.5f, 0.12f, 7), Placement(Vector3(0.0f), 90.0f), kind.color}}),
+                         35.0f);
+    }
+    GameObject* model = Child("Model", item->transform(), Vector3(0.0f), item->layer());
+    model->AddComponent<MeshRenderer>(mesh, TrackMaterial());
+}
+
 GameObject* BuildPickup(const ItemKind& kind, const std::string& name, Transform* parent, const Vector3& at) {
     GameObject* item = Child(name, parent, at);
     auto* info = item->AddComponent<ItemInformation>();
@@ -294,7 +354,10 @@ GameObject* BuildPickup(const ItemKind& kind, const std::string& name, Transform
     // Power-ups and keys wear their authored models; coins stay the light shape they share by the hundred.
     const bool authored = kind.type != TypeItems::coin && kind.shape != "marker" && kind.shape != "gate" &&
                           PickupModels::Build(kind.type, item->transform());
-    if (!authored) AddModel(item, ItemParts(kind));
+    if (!authored && kind.type == TypeItems::coin)
+        AddSharedModel(item, kind);
+    else if (!authored)
+        AddModel(item, ItemParts(kind));
     if (kind.type != TypeItems::coin && item->transform()->childCount() > 0) info->meshShow = item->transform()->GetChild(0)->gameObject();
     if (kind.type == TypeItems::nextGate) info->pointFllow = Child("Follow", item->transform(), {0.0f, 3.0f, 10.0f});
     return item;

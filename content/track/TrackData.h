@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/track/TrackTextures.h"
 #include "platform/core/Math.h"
 #include "run/BarrierInformation.h"
 #include "state/Modules.h"
@@ -18,6 +19,7 @@ struct TrackBox {
     Vector3 center{0.0f};
     float pitch = 0.0f;  // degrees about x, for ramps
     bool trim = false;   // drawn in the kind's trim colour
+    TrackTextures::Surface surface = TrackTextures::Surface::plain;  // what its faces are painted with
 };
 
 struct TrackCollider {

@@ -103,6 +103,8 @@ TrackBox ParseBox(const json& entry, const std::string& where) {
     box.center = ParseVector(Field(entry, "center"), where + " center");
     box.pitch = Number(entry, "pitch", 0.0f, where);
     box.trim = Flag(entry, "trim", where);
+    if (entry.contains("surface") && !TrackTextures::Parse(Name(entry, "surface", where), &box.surface))
+        Fail(where, "unknown \"surface\" " + entry["surface"].dump());
     if (box.size.x <= 0.0f || box.size.y <= 0.0f || box.size.z <= 0.0f) Fail(where, "size must be positive");
     return box;
 }

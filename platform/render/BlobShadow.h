@@ -10,6 +10,7 @@ class BlobShadow final : public Component {
     KV_COMPONENT(BlobShadow)
 public:
     float size = 1.0f;      // diameter in world units (times the object's scale)
+    float length = 0.0f;    // along the object's z, when longer than wide (a train); 0: round
     float opacity = 0.45f;
 
     static const std::vector<BlobShadow*>& all() { return ComponentList<BlobShadow>::items(); }

@@ -23,6 +23,12 @@ public:
     bool transparent = false;  // blended by alpha, drawn after opaque objects, far to near
     bool additive = false;     // transparent objects only: adds light (glows, sparkles)
     bool fog = true;
+    // The texture's alpha masks the colour: 1 tints, 0 shows the texture as painted (windows on a
+    // tinted livery, mortar between tinted bricks). The surface stays opaque.
+    bool tintMask = false;
+    // Opaque, but drawn after the rest of the opaque world: a far backdrop that most of the world
+    // covers would otherwise be shaded under all of it.
+    bool background = false;
     Color emission{0.0f};      // added after lighting, so a part can glow in the shade
     // Turn of the texture about the vertical axis in degrees (the sky's "_Rotation").
     float rotation = 0.0f;

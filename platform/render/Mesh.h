@@ -27,6 +27,15 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
     void SetData(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
 
+    // A cheaper stand-in drawn beyond `distance` world units from the camera (times the object's
+    // largest scale): small things far away cost the rasteriser their vertices, not their pixels.
+    void SetFarMesh(std::shared_ptr<Mesh> mesh, float distance) {
+        farMesh_ = std::move(mesh);
+        farDistance_ = distance;
+    }
+    Mesh* farMesh() const { return farMesh_.get(); }
+    float farDistance() const { return farDistance_; }
+
     // Bounding sphere in mesh space, for culling.
     const Vector3& boundsCenter() const { return boundsCenter_; }
     float boundsRadius() const { return boundsRadius_; }
@@ -40,6 +49,8 @@ private:
     std::vector<uint32_t> indices_;
     Vector3 boundsCenter_{0.0f};
     float boundsRadius_ = 0.0f;
+    std::shared_ptr<Mesh> farMesh_;
+    float farDistance_ = 0.0f;
     // GL objects, owned by the renderer's context.
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     uint32_t glGeneration_ = 0;

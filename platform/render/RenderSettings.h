@@ -42,6 +42,9 @@ struct RenderSettings {
     static inline FogSettings fog;
     static inline WorldBendSettings bend;
     static inline SkySettings sky;
+    // Washed over the whole picture after the world, by its alpha (the white of a crash); the
+    // pass is skipped while the alpha is 0.
+    static inline Color flash{0.0f};
 
     // Where the bend moves a world point, seen from a camera at `camera`.
     static Vector3 Bend(const Vector3& world, const Vector3& camera);
@@ -49,6 +52,7 @@ struct RenderSettings {
         fog = {};
         bend = {};
         sky = {};
+        flash = Color(0.0f);
     }
 };
 

@@ -99,10 +99,11 @@ void SetVec3(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v
 }  // namespace
 
 struct Renderer::Impl {
-    ShaderProgram world, sky, particle;
+    ShaderProgram world, sky, particle, flash;
+    int flashColor = -1;
     struct {
         int viewProj, cameraPos, bend, uvTransform, fog, fogColor, fogOn, color, emission, texture, useTexture,
-            lit, lightDir, lightColor, ambientSky, ambientGround;
+            lit, lightDir, lightColor, ambientSky, ambientGround, tintMask;
     } wu{};
     struct {
         int inverseViewProj, top, horizon, bottom, tint, texture, useTexture, rotation;
@@ -118,7 +119,12 @@ struct Renderer::Impl {
     std::shared_ptr<Mesh> blobMesh;
     std::shared_ptr<Material> blobMaterial;
     std::vector<Camera*> cameras;
-    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem> opaque, transparent, shadows, scratch;
+    struct Batch {
+        size_t first, count;
+        float nearest;
+    };
+    std::vector<Batch> batches;
     std::vector<InstanceData> instances;
     std::vector<ParticleVertex> particleVertices;
     std::vector<ParticleSpan> particleSpans;
@@ -136,10 +142,13 @@ struct Renderer::Impl {
     void SetWorldFrame(const Matrix4& viewProj, const Vector3& eye);
     void ApplyMaterial(const Material& m);
     void BindInstances(size_t first);
+    void SortOpaqueFrontToBack();
     void DrawOpaque();
+    void DrawShadows();
     void DrawTransparent();
     void DrawParticles(const Camera& cam, const Matrix4& viewProj, const Vector3& eye);
     void EnsureParticleBuffers(size_t quads);
+    void DrawFlash();
     void DrawOverlays();
 };
 
@@ -154,13 +163,15 @@ bool Renderer::Impl::Build() {
         return false;
     };
     if (!build(world, ShaderSources::World()) || !build(sky, ShaderSources::Sky()) ||
-        !build(particle, ShaderSources::Particle()))
+        !build(particle, ShaderSources::Particle()) || !build(flash, ShaderSources::Flash()))
         return false;
+    flashColor = flash.Uniform("uColor");
     wu = {world.Uniform("uViewProj"), world.Uniform("uCameraPos"), world.Uniform("uBend"),
           world.Uniform("uUvTransform"), world.Uniform("uFog"), world.Uniform("uFogColor"), world.Uniform("uFogOn"),
           world.Uniform("uColor"), world.Uniform("uEmission"), world.Uniform("uTexture"),
           world.Uniform("uUseTexture"), world.Uniform("uLit"), world.Uniform("uLightDir"),
-          world.Uniform("uLightColor"), world.Uniform("uAmbientSky"), world.Uniform("uAmbientGround")};
+          world.Uniform("uLightColor"), world.Uniform("uAmbientSky"), world.Uniform("uAmbientGround"),
+          world.Uniform("uTintMask")};
     su = {sky.Uniform("uInverseViewProj"), sky.Uniform("uTop"), sky.Uniform("uHorizon"), sky.Uniform("uBottom"),
           sky.Uniform("uTint"), sky.Uniform("uTexture"), sky.Uniform("uUseTexture"), sky.Uniform("uRotation")};
     pu = {particle.Uniform("uViewProj"), particle.Uniform("uCameraPos"), particle.Uniform("uBend"),
@@ -189,6 +200,9 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     impl_->cameras.reserve(8);
     impl_->opaque.reserve(1024);
     impl_->transparent.reserve(256);
+    impl_->shadows.reserve(256);
+    impl_->scratch.reserve(1024);
+    impl_->batches.reserve(256);
     impl_->instances.reserve(1024);
 }
 
@@ -262,6 +276,7 @@ void Renderer::Render() {
         return a->depth != b->depth ? a->depth < b->depth : a->id().index < b->id().index;
     });
     for (Camera* cam : r.cameras) r.DrawCamera(*cam);
+    r.DrawFlash();
     r.DrawOverlays();
 }
 
@@ -283,11 +298,13 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     const Matrix4 projection = cam.projectionMatrix(static_cast<float>(w) / static_cast<float>(h));
     const Matrix4 viewProj = projection * view;
     const Vector3 eye = cam.transform()->position();
-    if (cam.clearFlags == CameraClear::Skybox) DrawSky(view, projection);
     Collect(cam, viewProj, eye);
     UploadInstances();
     SetWorldFrame(viewProj, eye);
     DrawOpaque();
+    // The sky after the opaque world, behind it by depth: only the pixels still open are shaded.
+    if (cam.clearFlags == CameraClear::Skybox) DrawSky(view, projection);
+    DrawShadows();
     DrawTransparent();
     DrawParticles(cam, viewProj, eye);
     glDisable(GL_SCISSOR_TEST);
@@ -308,7 +325,8 @@ void Renderer::Impl::Clear(const Camera& cam) {
 
 void Renderer::Impl::DrawSky(const Matrix4& view, const Matrix4& projection) {
     const SkySettings& s = RenderSettings::sky;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -334,34 +352,65 @@ void Renderer::Impl::DrawSky(const Matrix4& view, const Matrix4& projection) {
 void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const Vector3& eye) {
     opaque.clear();
     transparent.clear();
+    shadows.clear();
     const Frustum frustum(viewProj);
     for (MeshRenderer* mr : MeshRenderer::all()) {
         if (!mr->mesh || !mr->material || mr->mesh->indices().empty()) continue;
         if (!cam.Sees(mr->gameObject()->layer())) continue;
         const Matrix4& model = mr->transform()->localToWorldMatrix();
         const Vector3 centre = RenderSettings::Bend(Vector3(model * Vector4(mr->mesh->boundsCenter(), 1.0f)), eye);
-        const float radius = mr->mesh->boundsRadius() * MaxScale(model) * 1.2f + 0.01f;
+        const float radius = mr->mesh->boundsRadius() * MaxScale(model) * 1.2f + 0.01f;  // the far mesh fits inside
         if (!frustum.Touches(centre, radius)) continue;
-        DrawItem item{mr->mesh.get(), mr->material.get(), &model, Matrix4(1.0f), Color(1.0f),
-                      glm::length(centre - eye), false};
+        const float scale = MaxScale(model);
+        const float eyeDistance = glm::length(centre - eye);
+        Mesh* mesh = mr->mesh.get();
+        if (mesh->farMesh() && eyeDistance > mesh->farDistance() * scale) mesh = mesh->farMesh();
+        const float distance = mr->material->background ? 1e30f : eyeDistance;
+        DrawItem item{mesh, mr->material.get(), &model, Matrix4(1.0f), Color(1.0f), distance, false};
         (mr->material->transparent ? transparent : opaque).push_back(item);
     }
     for (BlobShadow* b : BlobShadow::all()) {
         if (!cam.Sees(b->gameObject()->layer())) continue;
         const Transform* t = b->transform();
-        const float size = b->size * t->lossyScale().x;
-        DrawItem item{blobMesh.get(), blobMaterial.get(), nullptr,
-                      glm::scale(glm::translate(Matrix4(1.0f), t->position()), Vector3(size, 1.0f, size)),
-                      Color(1.0f, 1.0f, 1.0f, b->opacity), 1e30f, true};
-        transparent.push_back(item);
+        const Vector3 scale = t->lossyScale();
+        const float size = b->size * scale.x;
+        const float length = b->length > 0.0f ? b->length * scale.z : size;
+        const Vector3 centre = RenderSettings::Bend(t->position(), eye);
+        if (!frustum.Touches(centre, 0.5f * std::max(size, length))) continue;
+        // Turned with its object about the vertical only: it lies flat on the ground.
+        const Vector3 f = t->forward();
+        const float yaw = std::atan2(f.x, f.z);
+        const Matrix4 model = glm::scale(glm::rotate(glm::translate(Matrix4(1.0f), t->position()), yaw, Vector3(0, 1, 0)),
+                                         Vector3(size, 1.0f, length));
+        shadows.push_back({blobMesh.get(), blobMaterial.get(), nullptr, model, Color(1.0f, 1.0f, 1.0f, b->opacity),
+                           0.0f, true});
     }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
-    });
+    SortOpaqueFrontToBack();
     // Far to near, so blending layers correctly; shadows lie on the ground under everything.
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    stats.objects += static_cast<int>(opaque.size() + transparent.size());
+    stats.objects += static_cast<int>(opaque.size() + transparent.size() + shadows.size());
+}
+
+// Batches of one mesh and material stay whole (one instanced draw each) but go nearest first, and
+// so do the instances inside a batch: the depth test then rejects hidden pixels before shading.
+void Renderer::Impl::SortOpaqueFrontToBack() {
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance < b.distance;
+    });
+    batches.clear();
+    for (size_t i = 0; i < opaque.size();) {
+        size_t j = i + 1;
+        while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh && opaque[j].material == opaque[i].material) ++j;
+        batches.push_back({i, j - i, opaque[i].distance});
+        i = j;
+    }
+    std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    scratch.clear();
+    for (const Batch& b : batches) scratch.insert(scratch.end(), opaque.begin() + b.first, opaque.begin() + b.first + b.count);
+    opaque.swap(scratch);
 }
 
 void Renderer::Impl::UploadInstances() {
@@ -376,6 +425,7 @@ void Renderer::Impl::UploadInstances() {
         instances.push_back(d);
     };
     for (const DrawItem& item : opaque) add(item);
+    for (const DrawItem& item : shadows) add(item);
     for (const DrawItem& item : transparent) add(item);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData));
@@ -421,6 +471,7 @@ void Renderer::Impl::ApplyMaterial(const Material& m) {
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white->glId());
     glUniform1f(wu.useTexture, tex ? 1.0f : 0.0f);
     glUniform1f(wu.lit, m.lit ? 1.0f : 0.0f);
+    glUniform1f(wu.tintMask, m.tintMask ? 1.0f : 0.0f);
     glUniform1f(wu.fogOn, RenderSettings::fog.enabled && m.fog ? 1.0f : 0.0f);
 }
 
@@ -459,22 +510,41 @@ void Renderer::Impl::DrawOpaque() {
     }
 }
 
+// Every contact shadow in one instanced draw: they lie on the ground, under everything that blends.
+void Renderer::Impl::DrawShadows() {
+    if (shadows.empty()) return;
+    glUseProgram(world.id());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    ApplyMaterial(*blobMaterial);
+    Renderer::MeshVertexArray(*blobMesh);
+    BindInstances(opaque.size());
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(blobMesh->indices().size()), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
 void Renderer::Impl::DrawTransparent() {
+    if (transparent.empty()) return;
+    glUseProgram(world.id());
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    const size_t base = opaque.size() + shadows.size();
     for (size_t i = 0; i < transparent.size(); ++i) {
         const DrawItem& item = transparent[i];
         glBlendFunc(GL_SRC_ALPHA, item.material->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        if (item.shadow) {
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -4.0f);
-        }
         ApplyMaterial(*item.material);
         Renderer::MeshVertexArray(*item.mesh);
-        BindInstances(opaque.size() + i);
+        BindInstances(base + i);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices().size()), GL_UNSIGNED_INT,
                                 nullptr, 1);
-        if (item.shadow) glDisable(GL_POLYGON_OFFSET_FILL);
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
@@ -564,6 +634,23 @@ void Renderer::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj, c
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::DrawFlash() {
+    const Color& c = RenderSettings::flash;
+    if (c.a <= 0.003f) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Device::ScreenWidth(), Device::ScreenHeight());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(flash.id());
+    SetVec4(flashColor, Color(c.r, c.g, c.b, std::min(c.a, 1.0f)));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::DrawOverlays() {

@@ -15,18 +15,21 @@ vec3 Bend(vec3 world) {
 }
 )";
 
+// Fog is worked out per vertex: it changes slowly over distance, and a software rasteriser pays
+// for every instruction of a fragment shader once per pixel.
 const char* const kFog = R"(
 uniform vec4 uFog;  // start, end, height, height falloff
-uniform vec3 uFogColor;
 uniform float uFogOn;
-vec3 ApplyFog(vec3 rgb, float distance, float height) {
-    if (uFogOn < 0.5) return rgb;
+float FogAmount(float distance, float height) {
+    if (uFogOn < 0.5) return 0.0;
     float f = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     if (uFog.w > 0.0) f *= clamp(1.0 - (height - uFog.z) / uFog.w, 0.0, 1.0);
-    return mix(rgb, uFogColor, f);
+    return f;
 }
 )";
 
+// Light stays per pixel: the vertex stage runs on the software rasteriser's one submitting thread,
+// the pixel stage on all its workers, and that thread is what limits the frame rate.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -45,25 +48,27 @@ uniform vec4 uUvTransform;  // scale, offset
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
-out float vDistance;
+out float vFog;
 void main() {
     vec3 world = (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)).xyz;
     vec3 bent = Bend(world);
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor * aTint;
-    vWorld = world;
-    vDistance = length(bent - uCameraPos);
+    vFog = FogAmount(length(bent - uCameraPos), world.y);
     gl_Position = uViewProj * vec4(bent, 1.0);
 }
 )";
 
+// With uTintMask the texture's alpha says where the colour tints it: a = 1 takes the colour (a
+// livery, a brick), a = 0 keeps the texture's own (glass, mortar, white stripes).
 const char* const kWorldFragment = R"(
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 uniform float uUseTexture;
+uniform float uTintMask;
 uniform float uLit;
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
@@ -72,22 +77,24 @@ uniform vec3 uAmbientGround;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
-in float vDistance;
+in float vFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTexture > 0.5) base *= texture(uTexture, vUv);
+    if (uUseTexture > 0.5) {
+        vec4 t = texture(uTexture, vUv);
+        if (uTintMask > 0.5) base.rgb = t.rgb * mix(vec3(1.0), base.rgb, t.a);
+        else base *= t;
+    }
     vec3 rgb = base.rgb;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         // Half-Lambert keeps the shaded side readable, as small screens need.
         float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        rgb *= ambient + uLightColor * wrap;
+        rgb *= mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * wrap;
     }
     rgb += uEmission;
-    fragColor = vec4(ApplyFog(rgb, vDistance, vWorld.y), base.a);
+    fragColor = vec4(mix(rgb, uFogColor, vFog), base.a);
 }
 )";
 
@@ -136,42 +143,53 @@ uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
-out float vDistance;
+out float vFog;
 void main() {
     vec3 centre = Bend(aCenter);
     vec3 world = centre + uCameraRight * aCorner.x + uCameraUp * aCorner.y;
     vUv = aUv;
     vColor = aColor;
-    vWorld = aCenter;
-    vDistance = length(centre - uCameraPos);
+    vFog = FogAmount(length(centre - uCameraPos), aCenter.y);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kParticleFragment = R"(
 uniform vec4 uColor;
+uniform vec3 uFogColor;
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
-in float vDistance;
+in float vFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor * uColor;
-    fragColor = vec4(ApplyFog(c.rgb, vDistance, vWorld.y), c.a);
+    fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
 }
 )";
 
-ShaderSource Make(const char* name, const char* vertexHead, const char* vertex, const char* fragmentHead,
+const char* const kFlashVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kFlashFragment = R"(
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+ShaderSource Make(const char* name, const std::string& vertexHead, const char* vertex, const char* fragmentHead,
                   const char* fragment) {
-    return {name, std::string(vertexHead) + vertex, std::string(fragmentHead) + fragment};
+    return {name, vertexHead + vertex, std::string(fragmentHead) + fragment};
 }
 
 }  // namespace
 
 const ShaderSource& ShaderSources::World() {
-    static const ShaderSource s = Make("world", kBend, kWorldVertex, kFog, kWorldFragment);
+    static const ShaderSource s = Make("world", std::string(kBend) + kFog, kWorldVertex, "", kWorldFragment);
     return s;
 }
 
@@ -181,7 +199,12 @@ const ShaderSource& ShaderSources::Sky() {
 }
 
 const ShaderSource& ShaderSources::Particle() {
-    static const ShaderSource s = Make("particle", kBend, kParticleVertex, kFog, kParticleFragment);
+    static const ShaderSource s = Make("particle", std::string(kBend) + kFog, kParticleVertex, "", kParticleFragment);
+    return s;
+}
+
+const ShaderSource& ShaderSources::Flash() {
+    static const ShaderSource s = Make("flash", "", kFlashVertex, "", kFlashFragment);
     return s;
 }
 

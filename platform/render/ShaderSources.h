@@ -17,7 +17,9 @@ public:
     static const ShaderSource& World();
     static const ShaderSource& Sky();
     static const ShaderSource& Particle();
-    static std::vector<const ShaderSource*> All() { return {&World(), &Sky(), &Particle()}; }
+    // One colour over the whole picture, blended by its alpha.
+    static const ShaderSource& Flash();
+    static std::vector<const ShaderSource*> All() { return {&World(), &Sky(), &Particle(), &Flash()}; }
     // `body` with the version line (and ES precision) of desktop GL 3.3 or GL ES 3.0 in front.
     static std::string WithVersion(const std::string& body, bool es);
 };

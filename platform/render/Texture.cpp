@@ -47,10 +47,12 @@ uint32_t Texture::glId() {
         glGeneration_ = GlContext::Generation();
         glBindTexture(GL_TEXTURE_2D, id);
         const GLint f = filter_ == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        const bool tiled = filter_ == Filter::Tiled;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled ? GL_LINEAR_MIPMAP_NEAREST : f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         dirty_ = true;
     }
     if (dirty_) {
@@ -58,6 +60,7 @@ uint32_t Texture::glId() {
         glBindTexture(GL_TEXTURE_2D, glId_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        if (filter_ == Filter::Tiled) glGenerateMipmap(GL_TEXTURE_2D);
         dirty_ = false;
     }
     return glId_;

@@ -9,7 +9,9 @@ namespace kv {
 // headless runs and read-back work without a GL context; the GL copy is made on first use.
 class Texture {
 public:
-    enum class Filter { Linear, Nearest };
+    // Tiled repeats across a surface and is mipmapped, so distant tiles neither shimmer nor cost
+    // the rasteriser more texels than pixels.
+    enum class Filter { Linear, Nearest, Tiled };
 
     // Row 0 of `rgba` is the top of the picture. `rgba` may be null for a transparent texture.
     static std::shared_ptr<Texture> Create(int width, int height, const uint8_t* rgba,
