@@ -36,6 +36,7 @@ Text::Key Text::CurrentKey() const {
     key.fontSize = fontSize;
     key.minSize = minSize;
     key.maxSize = maxSize;
+    key.shrinkFloor = shrinkFloor;
     key.alignment = alignment;
     key.wrap = wrap;
     key.bestFit = bestFit;
@@ -43,7 +44,7 @@ Text::Key Text::CurrentKey() const {
     key.lineSpacing = lineSpacing;
     const Color c = color * tint();
     key.rgb = Vector3(c.r, c.g, c.b);
-    if (wrap || bestFit) key.box = RectTransform::FrameOf(gameObject()).local.size();
+    key.box = RectTransform::FrameOf(gameObject()).local.size();
     key.pixelsPerUnit = Canvas::ScaleFactor();
     return key;
 }
@@ -54,9 +55,16 @@ const LabelBitmap* Text::Bitmap() {
     return bitmap_.get();
 }
 
+bool Text::Fits(int width, int height, int lines, Vector2 box, float pixelsPerUnit) {
+    if (box.x <= 1.0f || box.y <= 1.0f) return true;
+    const float slack = 0.5f;
+    return width <= box.x * pixelsPerUnit + slack && (lines <= 1 || height <= box.y * pixelsPerUnit + slack);
+}
+
 void Text::Rasterize(const Key& key) {
     key_ = key;
     ++rasterCount_;
+    overflows_ = false;
     if (!key.font || key.text.empty()) {
         bitmap_ = std::make_shared<LabelBitmap>();
         appliedSize_ = key.fontSize;
@@ -70,6 +78,10 @@ void Text::Rasterize(const Key& key) {
     settings.lineSpacing = key.lineSpacing;
     auto pixelsFor = [ppu](int size) { return std::max(1, static_cast<int>(std::lround(size * ppu))); };
 
+    auto measure = [&](int size) {
+        settings.pixelSize = pixelsFor(size);
+        return LabelRasterizer(*key.font, settings).Measure(runs);
+    };
     int size = key.fontSize;
     if (key.bestFit) {
         // The largest size in [minSize, maxSize] whose text block fits the rect.
@@ -77,10 +89,23 @@ void Text::Rasterize(const Key& key) {
         size = lo;
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
-            settings.pixelSize = pixelsFor(mid);
-            const auto extent = LabelRasterizer(*key.font, settings).Measure(runs);
+            const auto extent = measure(mid);
             const bool fits = extent.height <= key.box.y * ppu + 0.5f && (key.wrap || extent.width <= key.box.x * ppu + 0.5f);
             if (fits) {
+                size = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    } else if (const auto full = measure(size); !Fits(full.width, full.height, full.lines, key.box, ppu)) {
+        // The largest size down to the floor that fits; the floor itself when none does.
+        int lo = std::max(1, static_cast<int>(std::ceil(key.fontSize * std::clamp(key.shrinkFloor, 0.0f, 1.0f)))), hi = key.fontSize - 1;
+        size = lo;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            const auto extent = measure(mid);
+            if (Fits(extent.width, extent.height, extent.lines, key.box, ppu)) {
                 size = mid;
                 lo = mid + 1;
             } else {
@@ -92,6 +117,9 @@ void Text::Rasterize(const Key& key) {
     settings.pixelSize = pixelsFor(size);
     auto bitmap = LabelRasterizer(*key.font, settings).Rasterize(runs);
     bitmap->pixelsPerUnit = ppu;
+    overflows_ = key.bestFit ? bitmap->height > key.box.y * ppu + 0.5f || bitmap->width > key.box.x * ppu + 0.5f
+                             : !Fits(bitmap->width, bitmap->height, bitmap->lines, key.box, ppu);
+    if (key.bestFit && (key.box.x <= 1.0f || key.box.y <= 1.0f)) overflows_ = false;
     bitmap_ = std::move(bitmap);
 }
 
