@@ -27,6 +27,9 @@ LabelRasterizer::Align HorizontalAlign(Text::Anchor a) {
 // screen pixels, and a band is never thinner than one.
 constexpr int kMaxGradientBands = 64;
 
+// The line box of the Latin face per pixel of font size (ascent plus descent).
+constexpr float kLatinLineBox = 1.37f;
+
 }  // namespace
 
 Text::Key Text::CurrentKey() const {
@@ -55,10 +58,14 @@ const LabelBitmap* Text::Bitmap() {
     return bitmap_.get();
 }
 
-bool Text::Fits(int width, int height, int lines, Vector2 box, float pixelsPerUnit) {
+bool Text::Fits(int width, int height, int lines, Vector2 box, float pixelsPerUnit, int pixelSize) {
     if (box.x <= 1.0f || box.y <= 1.0f) return true;
     const float slack = 0.5f;
-    return width <= box.x * pixelsPerUnit + slack && (lines <= 1 || height <= box.y * pixelsPerUnit + slack);
+    if (width > box.x * pixelsPerUnit + slack) return false;
+    if (lines > 1) return height <= box.y * pixelsPerUnit + slack;
+    if (pixelSize <= 0) return true;
+    // One line counts as tall as a Latin line of its size, whatever the face's own line box.
+    return std::ceil(pixelSize * kLatinLineBox) <= box.y * pixelsPerUnit + slack;
 }
 
 void Text::Rasterize(const Key& key) {
@@ -82,30 +89,26 @@ void Text::Rasterize(const Key& key) {
         settings.pixelSize = pixelsFor(size);
         return LabelRasterizer(*key.font, settings).Measure(runs);
     };
-    int size = key.fontSize;
-    if (key.bestFit) {
-        // The largest size in [minSize, maxSize] whose text block fits the rect.
-        int lo = std::min(key.minSize, key.maxSize), hi = key.maxSize;
-        size = lo;
-        while (lo <= hi) {
+    // Best fit takes the largest size in [minSize, maxSize] that fits; other labels keep their size
+    // when it fits and otherwise shrink, down to the floor.
+    int lo = key.minSize, hi = key.maxSize;
+    if (!key.bestFit) {
+        lo = std::max(1, static_cast<int>(std::ceil(key.fontSize * std::clamp(key.shrinkFloor, 0.0f, 1.0f))));
+        hi = key.fontSize;
+    }
+    lo = std::min(lo, hi);
+    int size = lo;
+    // Best fit also keeps one line within the rect's height; other labels let one line stand taller.
+    const auto fits = [&](const LabelRasterizer::Extent& e, int size) {
+        return Fits(e.width, e.height, e.lines, key.box, ppu, key.bestFit ? pixelsFor(size) : 0);
+    };
+    if (const auto top = measure(hi); fits(top, hi)) {
+        size = hi;
+    } else {
+        for (--hi; lo <= hi;) {
             const int mid = (lo + hi) / 2;
             const auto extent = measure(mid);
-            const bool fits = extent.height <= key.box.y * ppu + 0.5f && (key.wrap || extent.width <= key.box.x * ppu + 0.5f);
-            if (fits) {
-                size = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-    } else if (const auto full = measure(size); !Fits(full.width, full.height, full.lines, key.box, ppu)) {
-        // The largest size down to the floor that fits; the floor itself when none does.
-        int lo = std::max(1, static_cast<int>(std::ceil(key.fontSize * std::clamp(key.shrinkFloor, 0.0f, 1.0f)))), hi = key.fontSize - 1;
-        size = lo;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            const auto extent = measure(mid);
-            if (Fits(extent.width, extent.height, extent.lines, key.box, ppu)) {
+            if (fits(extent, mid)) {
                 size = mid;
                 lo = mid + 1;
             } else {
@@ -117,9 +120,7 @@ void Text::Rasterize(const Key& key) {
     settings.pixelSize = pixelsFor(size);
     auto bitmap = LabelRasterizer(*key.font, settings).Rasterize(runs);
     bitmap->pixelsPerUnit = ppu;
-    overflows_ = key.bestFit ? bitmap->height > key.box.y * ppu + 0.5f || bitmap->width > key.box.x * ppu + 0.5f
-                             : !Fits(bitmap->width, bitmap->height, bitmap->lines, key.box, ppu);
-    if (key.bestFit && (key.box.x <= 1.0f || key.box.y <= 1.0f)) overflows_ = false;
+    overflows_ = !fits({bitmap->width, bitmap->height, bitmap->lines, 0}, size);
     bitmap_ = std::move(bitmap);
 }
 

@@ -45,8 +45,11 @@ public:
     // After Bitmap(): characters no installed face draws (shown as boxes).
     int missingGlyphs() const { return bitmap_ ? bitmap_->missingGlyphs : 0; }
     // Whether a text block of that extent (screen pixels) fits a rect (canvas units): never wider,
-    // and no taller once it breaks into lines. A rect of no size holds a free-standing label.
-    static bool Fits(int width, int height, int lines, Vector2 box, float pixelsPerUnit);
+    // and no taller once it breaks into lines. With a pixel size, one line must fit the height too,
+    // counted as a Latin line of that size: faces such as the Arabic one have tall line boxes, and
+    // shrinking them to the rect by their own made them unreadable. A rect of no size holds a
+    // free-standing label.
+    static bool Fits(int width, int height, int lines, Vector2 box, float pixelsPerUnit, int pixelSize = 0);
 
     void Emit(DrawList& list, const UiRect& rect, float groupAlpha) override;
 

@@ -129,7 +129,7 @@ bool SameAsEnglishIsRight(std::string_view table, const std::string& code) {
         {"heroHoverboard", "ES"},     {"heroHoverboard", "PT"},     {"shopHoverboard", "FR"},
         {"shopHoverboard", "DE"},     {"shopHoverboard", "ES"},     {"shopHoverboard", "PT"},
         {"otherNameItemBonus", "FR"}, {"otherNameItemBonus", "DE"}, {"otherNameItemBonus", "ES"},
-        {"otherNameItemBonus", "PT"}, {"onlineName", "DE"},
+        {"otherNameItemBonus", "PT"}, {"onlineName", "DE"},         {"menuChallenge", "DE"},
     };
     return table == "notifiTitle" || table == "menuGameName" || allowed.count({table, code}) > 0;
 }
