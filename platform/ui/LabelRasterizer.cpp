@@ -369,6 +369,7 @@ std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichTe
     bitmap->height = layout.BlockHeight();
     bitmap->lines = static_cast<int>(layout.lines.size());
     bitmap->missingGlyphs = CountMissing(glyphs);
+    bitmap->rightToLeft = paragraph == Dir::R;
     bitmap->rgba.assign(static_cast<size_t>(bitmap->width) * bitmap->height * 4, 0);
     // Right-to-left paragraphs start their lines at the right edge: left and right swap.
     Align align = settings_.align;

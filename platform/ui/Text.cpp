@@ -129,7 +129,10 @@ void Text::Emit(DrawList& list, const UiRect& rect, float groupAlpha) {
     if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return;
     const RectTransform::Frame frame = RectTransform::FrameOf(gameObject());
     const Vector2 size = Vector2(bitmap->width, bitmap->height) / bitmap->pixelsPerUnit * glm::abs(frame.scale);
-    const float fx = Column(alignment) * 0.5f;
+    // A text that reads from the right starts at the right edge of a row, as left-aligned text
+    // starts at the left one: the row is mirrored, the rect and the icons beside it are not.
+    const int column = bitmap->rightToLeft && Column(alignment) == 0 ? 2 : Column(alignment);
+    const float fx = column * 0.5f;
     const float fy = 1.0f - Row(alignment) * 0.5f;
     const UiRect quad{rect.x + (rect.width - size.x) * fx, rect.y + (rect.height - size.y) * fy, size.x, size.y};
     const float alpha = DrawColor(groupAlpha).a;
