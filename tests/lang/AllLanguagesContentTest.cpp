@@ -31,7 +31,7 @@ TEST_F(ShippedTables, LanguagesAreTheElevenInTheirFixedOrder) {
 
 TEST_F(ShippedTables, EveryTableHasANonEmptyTextPerLanguage) {
     const auto& tables = AllLanguages::TextTables();
-    ASSERT_EQ(tables.size(), 166u);
+    ASSERT_EQ(tables.size(), 168u);
     EXPECT_EQ(tables.front().name, "menuWaitMoment");
     EXPECT_EQ(tables.back().name, "onlineYou");
     std::set<std::string_view> names;

@@ -127,14 +127,16 @@ TEST(MissionsScenario, TheDaysMissionIsTakenPlayedPaidOnceAndOfferedAgainTheNext
     EXPECT_GE(coins, 50000) << "the reward is paid";
     EXPECT_LT(coins, 100000) << "and only once";
 
-    // Later the same day the service hands out the same record: nothing to take, the button closes.
+    // Later the same day the service hands out the same record: nothing to take, so no accept
+    // button; the box closes with its close button.
     const json evening = game.Play(service.address(), kDay1Evening, kToMenu + "tap ButtonMissions\nsettle\nwait 1\n");
     EXPECT_EQ(M(evening)["dataMissionsUse"], "");
     EXPECT_EQ(M(evening)["totalCoin"], coins) << "the saved reward is still there";
     EXPECT_TRUE(Shows(evening, "MissionsBox", kNoMissions)) << evening["ui"]["dialogTexts"];
-    EXPECT_EQ(Label(evening, "ButtonApplyMissions"), "ACCEPT");
+    EXPECT_EQ(Label(evening, "ButtonApplyMissions"), "<not clickable>");
     const json closed = game.Play(service.address(), kDay1Evening,
-                                  kToMenu + "tap ButtonMissions\nsettle\nwait 1\ntap ButtonApplyMissions\nsettle\nwait 1\n");
+                                  kToMenu + "tap ButtonMissions\nsettle\nwait 1\ntap ButtonClose\nwait 1\ntap ButtonClose\nwait 2\n");
+    // (The evening's rate box is open under the missions box: the first close is the rate box's.)
     const json& open = closed["ui"]["dialogs"];
     EXPECT_EQ(std::find(open.begin(), open.end(), "MissionsBox"), open.end()) << open;
     EXPECT_EQ(M(closed)["dataMissionsUse"], "");
@@ -342,7 +344,7 @@ TEST_P(OfferFailure, ShowsTheNoRecordTextKeepsTheMenuWorkingAndTheNextFetchTakes
     EXPECT_EQ(M(missions)["dataMissionsUse"], "");
     EXPECT_EQ(M(missions)["dataChallengeUse"], "");
     EXPECT_TRUE(Shows(missions, "MissionsBox", kNoMissions)) << missions["ui"]["dialogTexts"];
-    EXPECT_EQ(Label(missions, "ButtonApplyMissions"), "ACCEPT");
+    EXPECT_EQ(Label(missions, "ButtonApplyMissions"), "<not clickable>");
     EXPECT_TRUE(Shows(challenge, "ChallengeBox", kNoChallenge)) << challenge["ui"]["dialogTexts"];
     EXPECT_EQ(M(failed)["statusGame"], 2) << "the menu still starts a run";
 

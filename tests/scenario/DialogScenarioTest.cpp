@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scenario/ScenarioGame.h"
+
+namespace kv::test {
+namespace {
+
+constexpr const char* kToMenu = "wait 1\ntap ButtonPlay\nwait 6\n";
+
+nlohmann::json ButtonNamed(const nlohmann::json& ui, const std::string& name) {
+    for (const auto& b : ui["buttons"])
+        if (b.value("name", "") == name) return b;
+    return nullptr;
+}
+
+// The pause box says it is a pause and what its big button does, in the player's language; the
+// button resumes through the countdown.
+TEST(DialogScenario, PauseIsTitledAsAPauseAndItsResumeButtonIsLabelled) {
+    struct Case {
+        const char* lang;
+        const char* title;
+        const char* resume;
+    };
+    for (const Case c : {Case{"en", "PAUSED", "RESUME"}, Case{"de", "PAUSE", "WEITER"}}) {
+        SCOPED_TRACE(c.lang);
+        ScenarioGame game(std::string("pause-title-") + c.lang);
+        game.lang = c.lang;
+        ASSERT_TRUE(game.Play(std::string(kToMenu) +
+                              "tap ButtonTapToPlay\nwait 4\ntap ButtonPause\nwait 1\ndump paused.json\n"
+                              "tap ButtonResume\nwait 5\ndump resumed.json\n"))
+            << game.Errors();
+        const nlohmann::json paused = game.Read("paused.json")["ui"];
+        ASSERT_EQ(paused["dialogs"], nlohmann::json::array({"MesPauseGame"}));
+        EXPECT_EQ(paused["dialogTexts"]["MesPauseGame"][0], c.title);
+        EXPECT_EQ(ButtonNamed(paused, "ButtonResume").value("label", ""), c.resume);
+        const nlohmann::json resumed = game.Read("resumed.json")["ui"];
+        EXPECT_EQ(resumed["dialogs"], nlohmann::json::array());
+        EXPECT_FALSE(ButtonNamed(resumed, "ButtonPause").is_null());
+    }
+}
+
+// With no mission to be had, the box says so and offers nothing to accept: only its close button.
+TEST(DialogScenario, MissionsWithoutAMissionOfferNoAcceptButton) {
+    ScenarioGame game("missions-none");
+    ASSERT_TRUE(game.Play(std::string(kToMenu) + "tap ButtonMissions\nwait 2\ndump missions.json\n")) << game.Errors();
+    const nlohmann::json ui = game.Read("missions.json")["ui"];
+    ASSERT_EQ(ui["dialogs"], nlohmann::json::array({"MissionsBox"}));
+    EXPECT_TRUE(ButtonNamed(ui, "ButtonApplyMissions").is_null()) << ui["buttons"].dump();
+    EXPECT_FALSE(ButtonNamed(ui, "ButtonClose").is_null());
+    const auto& texts = ui["dialogTexts"]["MissionsBox"];
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "No mission available right now. Please come back later."), texts.end())
+        << texts.dump();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "ACCEPT"), texts.end()) << texts.dump();
+}
+
+// One press of the back key closes the language list only; the settings box under it stays until
+// the next press.
+TEST(DialogScenario, TheBackKeyClosesOnlyTheTopDialog) {
+    ScenarioGame game("back-top");
+    ASSERT_TRUE(game.Play(std::string(kToMenu) +
+                          "tap ButtonSetting\nwait 1.5\ntap ButtonLanguage\nwait 1.5\ndump both.json\n"
+                          "back\nwait 1.5\ndump list-closed.json\nback\nwait 1.5\ndump all-closed.json\n"))
+        << game.Errors();
+    EXPECT_EQ(game.Read("both.json")["ui"]["dialogs"], nlohmann::json::array({"MesSetting", "ListLanguageBox"}));
+    EXPECT_EQ(game.Read("list-closed.json")["ui"]["dialogs"], nlohmann::json::array({"MesSetting"}));
+    EXPECT_EQ(game.Read("all-closed.json")["ui"]["dialogs"], nlohmann::json::array());
+}
+
+}  // namespace
+}  // namespace kv::test
