@@ -32,4 +32,14 @@ nlohmann::json LabelFitReport::Collect() {
     return out;
 }
 
+nlohmann::json LabelFitReport::Shown() {
+    nlohmann::json out = nlohmann::json::array();
+    if (!Engine::Exists()) return out;
+    for (GameObject* root : Engine::Current().Roots())
+        for (Text* t : root->GetComponentsInChildren<Text>())
+            if (t->isActiveAndEnabled() && !t->text.empty())
+                out.push_back({{"path", PathOf(*t->gameObject())}, {"text", t->text}});
+    return out;
+}
+
 }  // namespace kv

@@ -8,6 +8,8 @@ namespace kv {
 class LabelFitReport {
 public:
     static nlohmann::json Collect();
+    // Every shown, non-empty label as {path, text}, so a scenario can see what floats where.
+    static nlohmann::json Shown();
 };
 
 }  // namespace kv

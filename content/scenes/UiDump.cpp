@@ -149,6 +149,7 @@ nlohmann::json DumpUi() {
     ui["record"] = {{"statusRecord", page->statusRecord},
                     {"tint", icon && icon->color == page->colorRecordStart ? "start" : "stop"}};
     ui["dialogTexts"] = DialogTexts(*page);
+    ui["shownLabels"] = LabelFitReport::Shown();
     return ui;
 }
 

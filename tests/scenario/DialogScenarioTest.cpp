@@ -68,5 +68,23 @@ TEST(DialogScenario, TheBackKeyClosesOnlyTheTopDialog) {
     EXPECT_EQ(game.Read("all-closed.json")["ui"]["dialogs"], nlohmann::json::array());
 }
 
+// Every label of the run screen sits in its panel: none floats on the track by itself (the distance
+// to the best score once showed as a bare "0" under the score bar).
+TEST(DialogScenario, NoRunLabelFloatsOutsideItsPanel) {
+    ScenarioGame game("run-labels");
+    ASSERT_TRUE(game.Play(std::string(kToMenu) + "tap ButtonTapToPlay\nwait 12\ndump run.json\n")) << game.Errors();
+    const nlohmann::json ui = game.Read("run.json")["ui"];
+    ASSERT_NE(std::find(ui["pages"].begin(), ui["pages"].end(), "ContainUIPlay"), ui["pages"].end());
+    const std::string bare = "CanvasMainGame/ContainMainGame/ContainUIPlay/";
+    int inPanels = 0;
+    for (const auto& label : ui["shownLabels"]) {
+        const std::string path = label.value("path", "");
+        if (path.rfind(bare, 0) != 0) continue;
+        EXPECT_NE(path.find('/', bare.size()), std::string::npos) << path << " \"" << label.value("text", "") << "\"";
+        ++inPanels;
+    }
+    EXPECT_GT(inPanels, 0) << "the score and coins show";
+}
+
 }  // namespace
 }  // namespace kv::test
