@@ -68,6 +68,20 @@ TEST(DialogScenario, TheBackKeyClosesOnlyTheTopDialog) {
     EXPECT_EQ(game.Read("all-closed.json")["ui"]["dialogs"], nlohmann::json::array());
 }
 
+// A menu button under an open box opens nothing over it: the boxes never stack.
+TEST(DialogScenario, NoBoxOpensOverAnother) {
+    ScenarioGame game("no-stack");
+    ASSERT_TRUE(game.Play(std::string(kToMenu) +
+                          "tap ButtonSetting\nwait 1.5\ntap ButtonMissions\nwait 1\ntap ButtonSkisMenu\nwait 1\n"
+                          "tap ButtonShop\nwait 1\ndump over.json\ntap ButtonClose\nwait 1.5\ntap ButtonMissions\nwait 1.5\n"
+                          "dump after.json\n"))
+        << game.Errors();
+    const nlohmann::json over = game.Read("over.json")["ui"];
+    EXPECT_EQ(over["dialogs"], nlohmann::json::array({"MesSetting"}));
+    EXPECT_NE(std::find(over["pages"].begin(), over["pages"].end(), "ContainUIMenu"), over["pages"].end());
+    EXPECT_EQ(game.Read("after.json")["ui"]["dialogs"], nlohmann::json::array({"MissionsBox"}));
+}
+
 // Every label of the run screen sits in its panel: none floats on the track by itself (the distance
 // to the best score once showed as a bare "0" under the score bar).
 TEST(DialogScenario, NoRunLabelFloatsOutsideItsPanel) {
