@@ -29,22 +29,6 @@ std::map<std::pair<std::string, int>, std::weak_ptr<Font>>& Loaded() {
     return *loaded;
 }
 
-std::shared_ptr<Font> LanguageFace(const char* langShort) {
-    FontCatalog::Face face;
-    return FontCatalog::Find(langShort, FontCatalog::Slot::A, face).empty() ? Font::Load(face.path, face.index) : nullptr;
-}
-
-// The faces that together draw every script of the game's languages; kept for the process.
-const std::vector<std::shared_ptr<Font>>& FallbackChain() {
-    static const std::vector<std::shared_ptr<Font>> chain = [] {
-        std::vector<std::shared_ptr<Font>> faces;
-        for (const char* code : {"EN", "SA", "JP"})
-            if (auto font = code[0] == 'E' ? Font::Default() : LanguageFace(code)) faces.push_back(std::move(font));
-        return faces;
-    }();
-    return chain;
-}
-
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::string* error) {
@@ -54,15 +38,40 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::st
     }
     auto& loaded = Loaded();
     const auto key = std::make_pair(path, faceIndex);
-    if (auto it = loaded.find(key); it != loaded.end())
-        if (auto font = it->second.lock()) return font;
-    std::shared_ptr<Font> font(new Font(path, faceIndex));
-    if (!font->AtSize(kProbeSize)) {
+    std::shared_ptr<Font> font;
+    if (auto it = loaded.find(key); it != loaded.end()) font = it->second.lock();
+    if (!font) font.reset(new Font(path, faceIndex));
+    if (!font->Handle()) {
         if (error) *error = "font \"" + path + "\" face " + std::to_string(faceIndex) + " cannot be opened: " + TTF_GetError();
         return nullptr;
     }
     loaded[key] = font;
     return font;
+}
+
+std::shared_ptr<Font> Font::Deferred(const std::string& path, int faceIndex) {
+    if (!EnsureTtf()) return nullptr;
+    auto& loaded = Loaded();
+    const auto key = std::make_pair(path, faceIndex);
+    if (auto it = loaded.find(key); it != loaded.end())
+        if (auto font = it->second.lock()) return font;
+    std::shared_ptr<Font> font(new Font(path, faceIndex));
+    loaded[key] = font;
+    return font;
+}
+
+const std::vector<std::shared_ptr<Font>>& Font::FallbackChain() {
+    static const std::vector<std::shared_ptr<Font>> chain = [] {
+        std::vector<std::shared_ptr<Font>> faces;
+        if (auto latin = Font::Default()) faces.push_back(std::move(latin));
+        for (const char* code : {"SA", "JP"}) {
+            FontCatalog::Face face;
+            if (!FontCatalog::Find(code, FontCatalog::Slot::A, face).empty()) continue;
+            if (auto font = Font::Deferred(face.path, face.index)) faces.push_back(std::move(font));
+        }
+        return faces;
+    }();
+    return chain;
 }
 
 std::shared_ptr<Font> Font::Default() {

@@ -39,6 +39,11 @@ public:
 
 private:
     Font(std::string path, int faceIndex) : path_(std::move(path)), faceIndex_(faceIndex) {}
+    // The face of that file, opened only when a label first needs it (the fallbacks: a CJK face is
+    // large and most labels never reach it).
+    static std::shared_ptr<Font> Deferred(const std::string& path, int faceIndex);
+    // The faces that together draw every script of the game's languages; kept for the process.
+    static const std::vector<std::shared_ptr<Font>>& FallbackChain();
     _TTF_Font* Handle() const;
 
     std::string path_;

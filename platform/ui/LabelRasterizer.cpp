@@ -263,14 +263,17 @@ struct LabelRasterizer::Layout {
         return lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * lineSkip + fontHeight;
     }
 
-    // Opens the faces at a size; false when the label's own face cannot be opened.
-    bool Open(const Font& font, const Settings& settings) {
+    // Opens the faces the glyphs use at a size; false when the label's own face cannot be opened.
+    bool Open(const Font& font, const Settings& settings, const std::vector<Glyph>& glyphs) {
         face = font.AtSize(settings.pixelSize);
         if (!face) return false;
         fontHeight = TTF_FontHeight(face);
         lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(face) * settings.lineSpacing));
-        for (const Font* fallback : font.fallbacks()) {
-            TTF_Font* f = fallback->AtSize(settings.pixelSize);
+        const auto& fallbacks = font.fallbacks();
+        std::vector<bool> used(fallbacks.size() + 1, false);
+        for (const Glyph& g : glyphs) used[static_cast<size_t>(g.face)] = true;
+        for (size_t k = 0; k < fallbacks.size(); ++k) {
+            TTF_Font* f = used[k + 1] ? fallbacks[k]->AtSize(settings.pixelSize) : nullptr;
             fallbackFaces.push_back(f);
             fallbackDrops.push_back(f ? TTF_FontAscent(face) - TTF_FontAscent(f) : 0);
         }
@@ -349,20 +352,20 @@ SDL_Color ToSdl(const Color& c) {
 }  // namespace
 
 LabelRasterizer::Extent LabelRasterizer::Measure(const std::vector<RichText::Run>& runs) {
-    Layout layout;
-    if (!layout.Open(font_, settings_)) return {};
     Dir paragraph = Dir::L;
     const std::vector<Glyph> glyphs = GlyphsOf(runs, font_, &paragraph);
+    Layout layout;
+    if (!layout.Open(font_, settings_, glyphs)) return {};
     layout.Build(glyphs, paragraph, settings_.wrapWidth);
     return {layout.BlockWidth(), layout.BlockHeight(), static_cast<int>(layout.lines.size()), CountMissing(glyphs)};
 }
 
 std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichText::Run>& runs) {
     auto bitmap = std::make_shared<LabelBitmap>();
-    Layout layout;
-    if (!layout.Open(font_, settings_)) return bitmap;
     Dir paragraph = Dir::L;
     const std::vector<Glyph> glyphs = GlyphsOf(runs, font_, &paragraph);
+    Layout layout;
+    if (!layout.Open(font_, settings_, glyphs)) return bitmap;
     layout.Build(glyphs, paragraph, settings_.wrapWidth);
 
     bitmap->width = layout.BlockWidth();

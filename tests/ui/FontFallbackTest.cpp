@@ -113,3 +113,27 @@ TEST_F(FontFallback, FallbackGlyphsShareTheBaselineOfTheLabel) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// A face is one open handle whatever sizes its labels ask for (it was one handle per size).
+TEST(FontHandles, EachFaceIsOpenedOnceForEverySize) {
+    const auto latin = Font::Default();
+    ASSERT_TRUE(latin);
+    LabelRasterizer::Settings s;
+    s.pixelSize = 12;
+    LabelRasterizer(*latin, s).Rasterize({{"warm up", Color(1.0f)}});
+    const int before = Font::OpenHandles();
+    for (int size = 8; size <= 80; size += 3) {
+        s.pixelSize = size;
+        EXPECT_GT(LabelRasterizer(*latin, s).Rasterize({{"Score 123", Color(1.0f)}})->InkPixels(), 0) << size;
+    }
+    EXPECT_EQ(Font::OpenHandles(), before);
+    // The same file and face asked for again is the same font, not a second handle.
+    EXPECT_EQ(Font::Load(latin->path(), latin->faceIndex()), latin);
+    EXPECT_EQ(Font::OpenHandles(), before);
+}
+
+}  // namespace
+}  // namespace kv
