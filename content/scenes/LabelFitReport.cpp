@@ -5,6 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace kv {
@@ -14,6 +16,11 @@ std::string PathOf(const GameObject& go) {
     std::string path = go.name();
     for (const Transform* t = go.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
     return path;
+}
+
+nlohmann::json RectOf(const GameObject& go) {
+    const UiRect r = RectTransform::FrameOf(&go).ToCanvas();
+    return {r.x, r.y, r.width, r.height};
 }
 
 }  // namespace
@@ -38,7 +45,16 @@ nlohmann::json LabelFitReport::Shown() {
     for (GameObject* root : Engine::Current().Roots())
         for (Text* t : root->GetComponentsInChildren<Text>())
             if (t->isActiveAndEnabled() && !t->text.empty())
-                out.push_back({{"path", PathOf(*t->gameObject())}, {"text", t->text}});
+                out.push_back({{"path", PathOf(*t->gameObject())}, {"text", t->text}, {"rect", RectOf(*t->gameObject())}});
+    return out;
+}
+
+nlohmann::json LabelFitReport::ButtonRects() {
+    nlohmann::json out = nlohmann::json::array();
+    if (!Engine::Exists()) return out;
+    for (GameObject* root : Engine::Current().Roots())
+        for (Button* b : root->GetComponentsInChildren<Button>())
+            if (b->IsClickable()) out.push_back({{"path", PathOf(*b->gameObject())}, {"rect", RectOf(*b->gameObject())}});
     return out;
 }
 

@@ -8,8 +8,11 @@ namespace kv {
 class LabelFitReport {
 public:
     static nlohmann::json Collect();
-    // Every shown, non-empty label as {path, text}, so a scenario can see what floats where.
+    // Every shown, non-empty label as {path, text, rect}, so a scenario can see what floats where
+    // (rect: x, y, width, height in canvas units from the bottom-left).
     static nlohmann::json Shown();
+    // Every clickable button as {path, rect}.
+    static nlohmann::json ButtonRects();
 };
 
 }  // namespace kv

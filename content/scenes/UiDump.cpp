@@ -150,6 +150,7 @@ nlohmann::json DumpUi() {
                     {"tint", icon && icon->color == page->colorRecordStart ? "start" : "stop"}};
     ui["dialogTexts"] = DialogTexts(*page);
     ui["shownLabels"] = LabelFitReport::Shown();
+    ui["buttonRects"] = LabelFitReport::ButtonRects();
     return ui;
 }
 

@@ -82,6 +82,29 @@ TEST(DialogScenario, NoBoxOpensOverAnother) {
     EXPECT_EQ(game.Read("after.json")["ui"]["dialogs"], nlohmann::json::array({"MissionsBox"}));
 }
 
+bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
+    const float ax = a[0], ay = a[1], aw = a[2], ah = a[3], bx = b[0], by = b[1], bw = b[2], bh = b[3];
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
+// The quick-match box's button to the room browser sits clear of the box's title.
+TEST(DialogScenario, TheRoomBrowserButtonKeepsClearOfTheQuickMatchTitle) {
+    ScenarioGame game("rooms-button");
+    ASSERT_TRUE(game.Play(std::string(kToMenu) + "tap ButtonOnline\nwait 1.5\ndump online.json\n")) << game.Errors();
+    const nlohmann::json ui = game.Read("online.json")["ui"];
+    nlohmann::json title, button;
+    for (const auto& l : ui["shownLabels"])
+        if (l.value("path", "").find("/TextFindOpponents") != std::string::npos) title = l["rect"];
+    for (const auto& b : ui["buttonRects"])
+        if (b.value("path", "").find("/ButtonOpenRooms") != std::string::npos) button = b["rect"];
+    ASSERT_FALSE(title.is_null()) << ui["shownLabels"].dump();
+    ASSERT_FALSE(button.is_null()) << ui["buttonRects"].dump();
+    EXPECT_FALSE(Overlap(title, button)) << "title " << title << " button " << button;
+    for (const auto& l : ui["shownLabels"])
+        if (l.value("path", "").find("FindOpponentsBox/") != std::string::npos)
+            EXPECT_FALSE(Overlap(l["rect"], button)) << l.value("path", "") << " " << l["rect"] << " button " << button;
+}
+
 // Every label of the run screen sits in its panel: none floats on the track by itself (the distance
 // to the best score once showed as a bare "0" under the score bar).
 TEST(DialogScenario, NoRunLabelFloatsOutsideItsPanel) {
