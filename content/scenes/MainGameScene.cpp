@@ -81,6 +81,13 @@ Text* CounterPill(const char* name, Transform* parent, const char* icon, const C
 
 Transform* PillOf(Text* value) { return value->gameObject()->transform()->parent(); }
 
+// A menu counter shows the saved total from its first frame (the store is read before this scene
+// is built) and follows it after every change.
+void ShowSavedTotal(Text* value, std::function<int()> total) {
+    value->text = std::to_string(total());
+    value->gameObject()->AddComponent<LiveCounter>()->source = std::move(total);
+}
+
 // A counter pill at the screen's right edge that widens to the left as its number gets longer.
 void GrowLeftWithText(Text* value) {
     constexpr float kWidthPerDigit = 15.0f;
@@ -266,13 +273,15 @@ void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
     Text* skis = CounterPill("ButtonSkisMenu", m, "board", Palette::green, kTopLeft, {70.0f, -40.0f});
     AddClick(skis, Call(page, &PageMainGame::ButtonSkisMenuClick));
     page->textSkis = skis;
+    ShowSavedTotal(skis, [] { return Modules::totalSkis; });
     page->parentSkis = UiKit::Node("ParentSkis", PillOf(skis), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
     Text* keys = CounterPill("ButtonKeyMenu", m, "key", Palette::gold, kTopLeft, {200.0f, -40.0f});
     AddClick(keys, Call(page, &PageMainGame::ButtonKeyMenuClick));
     page->textKey = keys;
+    ShowSavedTotal(keys, [] { return Modules::totalKey; });
     page->parentKey = UiKit::Node("ParentKey", PillOf(keys), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
     Text* coins = CounterPill("CounterCoins", m, "coin", Palette::gold, kTopRight, {-130.0f, -40.0f});
-    coins->gameObject()->AddComponent<LiveCounter>()->source = [] { return Modules::totalCoin; };
+    ShowSavedTotal(coins, [] { return Modules::totalCoin; });
     UiKit::IconButton("ButtonSetting", m, "gear", kTopRight, {-36.0f, -40.0f}, {52.0f, 52.0f}, Palette::shadow,
                       Call(page, &PageMainGame::ButtonSettingClick));
 

@@ -105,6 +105,32 @@ TEST(DialogScenario, TheRoomBrowserButtonKeepsClearOfTheQuickMatchTitle) {
             EXPECT_FALSE(Overlap(l["rect"], button)) << l.value("path", "") << " " << l["rect"] << " button " << button;
 }
 
+// From the main scene's first dumped frame on, the menu's counters read the saved totals, never a
+// placeholder "0" that the totals replace later.
+TEST(DialogScenario, CountersShowTheSavedTotalsFromTheFirstFrame) {
+    ScenarioGame game("counters-first-frame");
+    game.Seed({{"SaveCoin", "1234"}, {"SaveKey", "7"}});
+    std::string script = "wait 1\ntap ButtonPlay\nwait 1.5\n";
+    for (int i = 0; i < 240; ++i) script += "wait 0.0166\ndump f" + std::to_string(i) + ".json\n";
+    ASSERT_TRUE(game.Play(script)) << game.Errors();
+    int checked = 0;
+    for (int i = 0; i < 240; ++i) {
+        const nlohmann::json dump = game.Read("f" + std::to_string(i) + ".json");
+        if (dump.value("scene", "") != "MainGame") continue;
+        std::string coins, keys;
+        for (const auto& l : dump["ui"]["shownLabels"]) {
+            const std::string path = l.value("path", "");
+            if (path.find("ContainUIMenu/CounterCoins/") != std::string::npos) coins = l.value("text", "");
+            if (path.find("ContainUIMenu/ButtonKeyMenu/") != std::string::npos) keys = l.value("text", "");
+        }
+        if (coins.empty() && keys.empty()) continue;  // the menu is not up yet
+        EXPECT_EQ(coins, "1234") << "frame " << dump.value("frame", 0);
+        EXPECT_EQ(keys, "7") << "frame " << dump.value("frame", 0);
+        if (++checked == 5) break;
+    }
+    EXPECT_EQ(checked, 5) << "the menu came up within the frames dumped";
+}
+
 // Every label of the run screen sits in its panel: none floats on the track by itself (the distance
 // to the best score once showed as a bare "0" under the score bar).
 TEST(DialogScenario, NoRunLabelFloatsOutsideItsPanel) {
