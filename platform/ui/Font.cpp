@@ -1,6 +1,8 @@
 #include "platform/ui/Font.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -16,6 +18,11 @@ constexpr int kProbeSize = 32;
 constexpr int kMaxPixelSize = 512;
 
 int openHandles = 0;
+
+bool ReadableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
 
 bool EnsureTtf() {
     static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
@@ -38,23 +45,14 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::st
     }
     auto& loaded = Loaded();
     const auto key = std::make_pair(path, faceIndex);
-    std::shared_ptr<Font> font;
-    if (auto it = loaded.find(key); it != loaded.end()) font = it->second.lock();
-    if (!font) font.reset(new Font(path, faceIndex));
-    if (!font->Handle()) {
-        if (error) *error = "font \"" + path + "\" face " + std::to_string(faceIndex) + " cannot be opened: " + TTF_GetError();
-        return nullptr;
-    }
-    loaded[key] = font;
-    return font;
-}
-
-std::shared_ptr<Font> Font::Deferred(const std::string& path, int faceIndex) {
-    if (!EnsureTtf()) return nullptr;
-    auto& loaded = Loaded();
-    const auto key = std::make_pair(path, faceIndex);
     if (auto it = loaded.find(key); it != loaded.end())
         if (auto font = it->second.lock()) return font;
+    // The face itself opens when a label first draws with it: every language's fonts are loaded
+    // at start, and most of them (a CJK face is large) are never drawn in a session.
+    if (!ReadableFile(path)) {
+        if (error) *error = "font \"" + path + "\" face " + std::to_string(faceIndex) + " cannot be opened: no readable file";
+        return nullptr;
+    }
     std::shared_ptr<Font> font(new Font(path, faceIndex));
     loaded[key] = font;
     return font;
@@ -67,7 +65,7 @@ const std::vector<std::shared_ptr<Font>>& Font::FallbackChain() {
         for (const char* code : {"SA", "JP"}) {
             FontCatalog::Face face;
             if (!FontCatalog::Find(code, FontCatalog::Slot::A, face).empty()) continue;
-            if (auto font = Font::Deferred(face.path, face.index)) faces.push_back(std::move(font));
+            if (auto font = Load(face.path, face.index)) faces.push_back(std::move(font));
         }
         return faces;
     }();

@@ -7,12 +7,12 @@ struct _TTF_Font;
 
 namespace kv {
 
-// A font face from a file (and a face index inside a collection), opened once and resized to the
-// pixel size each label asks for. Loading the same face twice hands back the same Font; game code
-// shares these as std::shared_ptr<Font>.
+// A font face from a file (and a face index inside a collection), opened once, when a label first
+// draws with it, and resized to the pixel size each label asks for. Loading the same face twice
+// hands back the same Font; game code shares these as std::shared_ptr<Font>.
 class Font {
 public:
-    // The font, or null with *error naming the file.
+    // The font, or null with *error naming the file when it cannot be read.
     static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0, std::string* error = nullptr);
     // Bold Noto Sans, for labels nobody gave a font; null when it is not installed.
     static std::shared_ptr<Font> Default();
@@ -39,9 +39,6 @@ public:
 
 private:
     Font(std::string path, int faceIndex) : path_(std::move(path)), faceIndex_(faceIndex) {}
-    // The face of that file, opened only when a label first needs it (the fallbacks: a CJK face is
-    // large and most labels never reach it).
-    static std::shared_ptr<Font> Deferred(const std::string& path, int faceIndex);
     // The faces that together draw every script of the game's languages; kept for the process.
     static const std::vector<std::shared_ptr<Font>>& FallbackChain();
     _TTF_Font* Handle() const;
