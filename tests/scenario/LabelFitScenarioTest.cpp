@@ -47,9 +47,20 @@ const Stop kTour[] = {
     {"resume", "", "MesCountTime", ""},
 };
 
-std::string TourScript() {
+// A run that crashes (the tutorial done, no keys): Save Me, the box for keys one lacks, the first
+// bonus and the page the run ends on.
+const Stop kCrashTour[] = {
+    {"crash-menu", "wait 1\ntap ButtonPlay\nwait 6\n", "ContainUIMenu", "tap ButtonTapToPlay\n"},
+    {"save-me", "wait 4.5\n", "MesSaveMeBox", ""},
+    {"no-keys", "tap ButtonSaveMe\nwait 1.5\n", "MesNotEnoughKey", "tap ButtonCancel\nwait 1.5\n"},
+    {"bonus-first", "", "BonusFirstBox", "tap ButtonCloseBox\nwait 3\n"},
+    {"run-over", "", "ContainAchievement", ""},
+};
+
+template <size_t N>
+std::string TourScript(const Stop (&tour)[N]) {
     std::string script;
-    for (const Stop& stop : kTour)
+    for (const Stop& stop : tour)
         script += std::string(stop.open) + "dump fit-" + stop.name + ".json\n" + stop.close;
     return script;
 }
@@ -61,12 +72,13 @@ bool Shows(const nlohmann::json& ui, const std::string& name) {
     return false;
 }
 
-// Plays the tour and returns every misfit it met, one line each; fails the test when a stop did
-// not open its screen.
-std::string Misfits(ScenarioGame& game) {
-    EXPECT_TRUE(game.Play(TourScript())) << game.Errors();
+// Plays a tour and returns every misfit it met, one line each; fails the test when a stop did not
+// open its screen.
+template <size_t N>
+std::string Misfits(ScenarioGame& game, const Stop (&tour)[N]) {
+    EXPECT_TRUE(game.Play(TourScript(tour))) << game.Errors();
     std::ostringstream out;
-    for (const Stop& stop : kTour) {
+    for (const Stop& stop : tour) {
         const nlohmann::json dump = game.Read(std::string("fit-") + stop.name + ".json");
         const nlohmann::json& ui = dump.contains("ui") ? dump["ui"] : nlohmann::json::object();
         if (*stop.shown) {
@@ -87,7 +99,11 @@ class LabelFit : public ::testing::TestWithParam<const char*> {};
 TEST_P(LabelFit, EveryLabelOfEveryScreenFitsAndDrawsEveryCharacter) {
     ScenarioGame game(std::string("label-fit-") + GetParam());
     game.lang = GetParam();
-    EXPECT_EQ(Misfits(game), "");
+    EXPECT_EQ(Misfits(game, kTour), "");
+    ScenarioGame crash(std::string("label-fit-crash-") + GetParam());
+    crash.lang = GetParam();
+    crash.Seed({{"SaveGameGuide", "NO"}, {"SaveKey", "0"}});
+    EXPECT_EQ(Misfits(crash, kCrashTour), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFit,
@@ -117,7 +133,7 @@ TEST(LabelFitFixture, ATooLongCaptionIsReportedAsOverflowing) {
     game.lang = "de";
     const fs::path content = ContentWith(game.dir(), "menuChallenge", "WOCHENENDHERAUSFORDERUNGSWETTBEWERB");
     ::setenv("KARVOLIN_CONTENT_DIR", content.c_str(), 1);
-    const std::string misfits = Misfits(game);
+    const std::string misfits = Misfits(game, kTour);
     ::unsetenv("KARVOLIN_CONTENT_DIR");
     EXPECT_NE(misfits.find("menu: CanvasMainGame/ContainMainGame/ContainUIMenu/ButtonChallenge/Text \"WOCHENENDHERAUSFORDERUNGSWETTBEWERB\" overflows"),
               std::string::npos)
