@@ -45,8 +45,9 @@ Text::Key Text::CurrentKey() const {
     key.bestFit = bestFit;
     key.richText = richText;
     key.lineSpacing = lineSpacing;
-    const Color c = color * tint();
-    key.rgb = Vector3(c.r, c.g, c.b);
+    // The widget's tint (pressed, disabled) colours the drawn quad, not the bitmap: a button
+    // press never makes its label again.
+    key.rgb = Vector3(color.r, color.g, color.b);
     key.box = RectTransform::FrameOf(gameObject()).local.size();
     key.pixelsPerUnit = Canvas::ScaleFactor();
     return key;
@@ -138,18 +139,18 @@ void Text::Emit(DrawList& list, const UiRect& rect, float groupAlpha) {
     const float alpha = DrawColor(groupAlpha).a;
     const Gradient* gradient = GetComponent<Gradient>();
     if (gradient && gradient->isActiveAndEnabled()) {
-        EmitBands(list, frame, quad, *bitmap, *gradient, alpha);
+        EmitBands(list, frame, quad, *bitmap, *gradient, tint(), alpha);
         return;
     }
     DrawCommand& cmd = AddCommand(list, frame, quad);
     cmd.label = bitmap;
-    cmd.color = Color(1.0f, 1.0f, 1.0f, alpha);
+    cmd.color = Color(tint().r, tint().g, tint().b, alpha);
 }
 
 // The painter colours a quad evenly, so a gradient is drawn as bands of the same bitmap, each
 // coloured at its middle.
 void Text::EmitBands(DrawList& list, const RectTransform::Frame& frame, const UiRect& quad, const LabelBitmap& bitmap,
-                     const Gradient& gradient, float alpha) {
+                     const Gradient& gradient, const Color& tint, float alpha) {
     const bool vertical = gradient.GradientType == Gradient::Type::Vertical;
     const int pixels = vertical ? bitmap.height : bitmap.width;
     const int bands = std::clamp(pixels, 1, kMaxGradientBands);
@@ -161,7 +162,7 @@ void Text::EmitBands(DrawList& list, const RectTransform::Frame& frame, const Ui
         DrawCommand& cmd = AddCommand(list, frame, band);
         cmd.uv = vertical ? UiRect{0.0f, 1.0f - from - share, 1.0f, share} : UiRect{from, 0.0f, share, 1.0f};  // v = 0 is the top row
         cmd.label = &bitmap;
-        const Color c = gradient.ColorAt(from + share * 0.5f);
+        const Color c = gradient.ColorAt(from + share * 0.5f) * Color(tint.r, tint.g, tint.b, 1.0f);
         cmd.color = Color(c.r, c.g, c.b, c.a * alpha);
     }
 }

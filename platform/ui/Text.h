@@ -70,7 +70,7 @@ private:
     Key CurrentKey() const;
     void Rasterize(const Key& key);
     static void EmitBands(DrawList& list, const RectTransform::Frame& frame, const UiRect& quad, const LabelBitmap& bitmap,
-                          const Gradient& gradient, float alpha);
+                          const Gradient& gradient, const Color& tint, float alpha);
 
     Key key_;
     std::shared_ptr<const LabelBitmap> bitmap_;

@@ -110,6 +110,11 @@ TEST_F(TextLabelTest, AnUnchangedLabelIsRasterisedOnce) {
     Canvas::BuildDrawList(list);
     EXPECT_EQ(label->rasterCount(), 1);
     EXPECT_FLOAT_EQ(list.commands().back().color.a, 0.5f);
+    label->SetTint(Rgba(200, 200, 200, 128));  // a disabled button's tint colours the quad
+    Canvas::BuildDrawList(list);
+    EXPECT_EQ(label->rasterCount(), 1);
+    EXPECT_NEAR(list.commands().back().color.r, 200.0f / 255.0f, 1e-4f);
+    EXPECT_NEAR(list.commands().back().color.a, 0.5f * 128.0f / 255.0f, 1e-4f);
     label->text = "HERO";
     Canvas::BuildDrawList(list);
     EXPECT_EQ(label->rasterCount(), 2);
