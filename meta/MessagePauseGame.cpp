@@ -32,6 +32,8 @@ void MessagePauseGame::ShowMessageBox() {
 
 void MessagePauseGame::UpdateLanguages() {
     DialogText::Set(textSetting, AllLanguages::playSetting);
+    DialogText::Set(textTitle, AllLanguages::playPaused);
+    DialogText::Set(textResume, AllLanguages::playResume);
     DialogText::Set(textGoHome, AllLanguages::playGoHome);
     DialogText::Set(textButUpVideo, AllLanguages::menuUpVideo);
 }

@@ -16,6 +16,7 @@ public:
     Ref<GameObject> effectCount;
     Ref<GameObject> butShareVideo;
     Ref<Text> textSetting, textGoHome, textButUpVideo;
+    Ref<Text> textTitle, textResume;  // the box's title and its resume button
 
     void OnEnable() override;
     void Update() override;

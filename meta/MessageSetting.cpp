@@ -27,7 +27,9 @@ void MessageSetting::OnEnable() {
 }
 
 void MessageSetting::Update() {
-    // The back key that opened the box must not close it in the same frame.
+    // The back key that opened the box must not close it in the same frame; while the language
+    // list is open over it, the key is the list's alone.
+    if (listLanguages && listLanguages->activeInHierarchy()) return;
     if (Time::frameCount != openedFrame_ && Input::backPressed()) ButtonCloseMessage();
 }
 

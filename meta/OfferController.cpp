@@ -81,6 +81,7 @@ void OfferController::ButtonCloseClick() {
 
 void OfferController::HandleFailLoad() {
     LabelButton(false);
+    Show(butApplyCancel, false);
     Show(parentContent, false);
     Show(textNoContent, true);
 }
@@ -153,6 +154,7 @@ void OfferController::StartFetch() {
 
 void OfferController::ShowOffer(const std::string& record) {
     Show(textNoContent, false);
+    Show(butApplyCancel, true);
     Show(parentContent, true);
     SetValueContent(record);
 }

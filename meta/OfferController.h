@@ -21,6 +21,7 @@ public:
     Ref<GameObject> messageBox;     // the dialog, opened and closed by "TriOpen" / "TriClose"
     Ref<GameObject> parentContent;  // the record's display
     Ref<Image> imageButApplyCancel;
+    Ref<GameObject> butApplyCancel;  // hidden while there is no record to accept or cancel
     Ref<Text> textApplyCancel, textTitle, textInfo, textNote, textNoContent;
     Color colorApply = Rgba(64, 196, 96), colorCancel = Rgba(232, 70, 88);
     float requestTime = 0.1f;  // polling step, seconds

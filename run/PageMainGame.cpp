@@ -581,6 +581,7 @@ void PageMainGame::InputButtonUp() {
 // ---- menu buttons -----------------------------------------------------------------------------
 
 void PageMainGame::ButtonPauseGameClick() {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     if (Modules::startViewOnline) return;
     NamedCall::Open(mesPauseGame.get());
@@ -588,6 +589,7 @@ void PageMainGame::ButtonPauseGameClick() {
 }
 
 void PageMainGame::ButtonSettingClick() {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     Show(mesSetting, true);
     NamedCall::On(mesSetting.get(), "StartShowMessage");
@@ -596,6 +598,7 @@ void PageMainGame::ButtonSettingClick() {
 }
 
 void PageMainGame::OpenPage(const Ref<GameObject>& page) {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     Show(containMainGame, false);
     Show(page, true);
@@ -607,6 +610,7 @@ void PageMainGame::ButtonHeroClick() { OpenPage(containHeroConstruct); }
 void PageMainGame::ButtonShopClick() { OpenPage(containShopItem); }
 
 void PageMainGame::ButtonOnlineClick() {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     Show(findOpponentsBox, true);
     NamedCall::On(findOpponentsBox.get(), "CallStart");
@@ -614,24 +618,28 @@ void PageMainGame::ButtonOnlineClick() {
 }
 
 void PageMainGame::ButtonSkisMenuClick() {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     NamedCall::On(getSkisBox.get(), "ShowMessageBox");
     NamedCall::Open(getSkisBox.get());
 }
 
 void PageMainGame::ButtonKeyMenuClick() {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     NamedCall::On(getKeysBox.get(), "ShowMessageBox");
     NamedCall::Open(getKeysBox.get());
 }
 
 void PageMainGame::ButtonMissionsClick() {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     NamedCall::On(missionsBox.get(), "UpdateLanguage");
     NamedCall::Open(missionsBox.get());
 }
 
 void PageMainGame::ButtonChallengeClick() {
+    if (!CheckNoMessageShow()) return;  // one box at a time: a box never opens over another
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     NamedCall::On(challengeBox.get(), "UpdateLanguage");
     NamedCall::Open(challengeBox.get());

@@ -97,6 +97,8 @@ const std::vector<FlatEntry> kFlat = {
     {"playSetting", &AllLanguages::playSetting},
     {"playGoHome", &AllLanguages::playGoHome},
     {"playStartIn", &AllLanguages::playStartIn},
+    {"playPaused", &AllLanguages::playPaused},
+    {"playResume", &AllLanguages::playResume},
     {"playKeyNeed", &AllLanguages::playKeyNeed},
     {"heroCharacters", &AllLanguages::heroCharacters},
     {"heroHoverboard", &AllLanguages::heroHoverboard},

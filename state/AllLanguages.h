@@ -101,6 +101,8 @@ public:
     static inline std::vector<std::string> playSetting;
     static inline std::vector<std::string> playGoHome;
     static inline std::vector<std::string> playStartIn;
+    static inline std::vector<std::string> playPaused;  // the pause dialog's title
+    static inline std::vector<std::string> playResume;  // its resume button
     static inline std::vector<std::string> playKeyNeed;
     static inline std::vector<std::string> heroCharacters;
     static inline std::vector<std::string> heroHoverboard;

@@ -43,6 +43,7 @@ Transform* OfferDialogParts::Frame(OfferController* controller, GameObject* box,
     if (Transform* lip = button.button->transform()->Find("Lip"))
         lip->gameObject()->GetComponent<Image>()->color = Rgba(0, 0, 0, 120);
     controller->imageButApplyCancel = button.button->transform()->Find("Face")->gameObject()->GetComponent<Image>();
+    controller->butApplyCancel = button.button->gameObject();
     controller->textApplyCancel = button.caption;
     controller->textApplyCancel->fontSize = controller->textApplyCancel->maxSize = 30;
     return well->transform();

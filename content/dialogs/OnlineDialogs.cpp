@@ -196,13 +196,13 @@ GameObject* OnlineDialogs::BuildFindOpponents(Transform* canvas) {
     DialogText::Set(title, AllLanguages::menuFindOpponents);
     DialogFrame::CloseButton(card, finder, "ButtonCloseBox");
     Transform* c = card->transform();
-    finder->myAvatar = AvatarFrame("MyAvatar", c, {-120.0f, 10.0f}, "");
+    finder->myAvatar = AvatarFrame("MyAvatar", c, {-120.0f, 30.0f}, "");
     DialogText::Set(finder->myAvatar->transform()->parent()->Find("TextMyAvatar")->gameObject()->GetComponent<Text>(),
                     AllLanguages::onlineYou);
-    finder->enemyAvatar = AvatarFrame("EnemyAvatar", c, {120.0f, 10.0f}, "?");
+    finder->enemyAvatar = AvatarFrame("EnemyAvatar", c, {120.0f, 30.0f}, "?");
     DialogText::Set(finder->enemyAvatar->transform()->parent()->Find("TextEnemyAvatar")->gameObject()->GetComponent<Text>(),
                     AllLanguages::menuCompititor);
-    GameObject* spinner = UiKit::Node("IconLoading", c, DialogFrame::kCentre, {0.0f, 10.0f}, {70.0f, 70.0f});
+    GameObject* spinner = UiKit::Node("IconLoading", c, DialogFrame::kCentre, {0.0f, 30.0f}, {70.0f, 70.0f});
     Image* ring = spinner->AddComponent<Image>();
     ring->sprite = ShapeSprites::Disc();
     ring->type = Image::Type::Filled;
@@ -210,15 +210,15 @@ GameObject* OnlineDialogs::BuildFindOpponents(Transform* canvas) {
     ring->fillAmount = 0.7f;
     ring->color = P::gold;
     finder->iconLoading = spinner;
-    GameObject* number = UiKit::Node("NumLoading", c, DialogFrame::kCentre, {0.0f, 10.0f}, {80.0f, 80.0f});
+    GameObject* number = UiKit::Node("NumLoading", c, DialogFrame::kCentre, {0.0f, 30.0f}, {80.0f, 80.0f});
     finder->textCount = DialogFrame::Label("TextCount", number->transform(), DialogFrame::kCentre, {0.0f, 0.0f}, {80.0f, 80.0f}, 60);
     finder->textCount->text = "3";
     finder->numLoading = number;
     number->SetActive(false);
-    finder->textStatus = DialogFrame::Label("TextStatus", c, DialogFrame::kBottom, {0.0f, 60.0f}, {360.0f, 40.0f}, 22);
+    finder->textStatus = DialogFrame::Label("TextStatus", c, DialogFrame::kBottom, {0.0f, 112.0f}, {360.0f, 40.0f}, 22);
     finder->textStatus->gameObject()->SetActive(false);
-    // The way to the room browser, for a named room.
-    DialogFrame::BigButton("ButtonOpenRooms", c, "flag", {0.0f, 1.0f}, {44.0f, -44.0f}, {58.0f, 58.0f}, P::gold, finder,
+    // The way to the room browser, for a named room: under the status, clear of the title.
+    DialogFrame::BigButton("ButtonOpenRooms", c, "flag", DialogFrame::kBottom, {0.0f, 48.0f}, {58.0f, 58.0f}, P::gold, finder,
                            "ButtonOpenRooms", false);
     return box;
 }

@@ -47,10 +47,12 @@ GameObject* BuildMessagePauseGame(Transform* canvas, GameObject* countdown) {
     GameObject* box = DialogFrame::Box("MesPauseGame", canvas);
     MessagePauseGame* pause = box->AddComponent<MessagePauseGame>();
     GameObject* card = DialogFrame::Card(box, kCard, P::blue);
-    pause->textSetting = DialogFrame::TitleOf(card);
+    // Titled as a pause; the box has no settings of its own, so the settings caption stays unbound.
+    pause->textTitle = DialogFrame::TitleOf(card);
     Transform* body = card->transform();
-    DialogFrame::BigButton("ButtonResume", body, "play", DialogFrame::kCentre, {0.0f, 10.0f}, {220.0f, 110.0f},
-                           P::green, pause, "ButtonCloseClick", false);
+    pause->textResume = DialogFrame::BigButton("ButtonResume", body, "play", DialogFrame::kCentre, {0.0f, 10.0f},
+                                               {300.0f, 110.0f}, P::green, pause, "ButtonCloseClick").caption;
+    pause->textResume->fontSize = pause->textResume->maxSize = 34;
     pause->textGoHome = DialogFrame::BigButton("ButtonHome", body, "home", DialogFrame::kBottom, {0.0f, 56.0f},
                                                {300.0f, 72.0f}, P::header, pause, "ButtonHomeClick").caption;
     DialogFrame::Made video = DialogFrame::BigButton("ButtonShareVideo", body, "video", DialogFrame::kBottom, {0.0f, -44.0f},

@@ -149,8 +149,9 @@ void UpgradeRow(int code, Transform* panel, PageShopItems* page) {
 
     Text* name = UiKit::Label("TextName", row, kTopLeft, {190.0f, -15.0f}, {210.0f, 28.0f}, 19, Text::Anchor::MiddleLeft);
     Fitted(name, 11, false);
-    Text* detail = UiKit::Label("TextDetail", row, kLeft, {190.0f, 0.0f}, {210.0f, 20.0f}, 12, Text::Anchor::MiddleLeft);
-    Fitted(detail, 8, false)->color = kNoteInk;
+    // Two short lines where a language needs them (the Russian and French details are long).
+    Text* detail = UiKit::Label("TextDetail", row, kLeft, {190.0f, 0.0f}, {210.0f, 26.0f}, 12, Text::Anchor::MiddleLeft);
+    Fitted(detail, 8, true)->color = kNoteInk;
     page->textNameUpgrade.push_back(name);
     page->textDetailUpgrade.push_back(detail);
 

@@ -81,6 +81,13 @@ Text* CounterPill(const char* name, Transform* parent, const char* icon, const C
 
 Transform* PillOf(Text* value) { return value->gameObject()->transform()->parent(); }
 
+// A menu counter shows the saved total from its first frame (the store is read before this scene
+// is built) and follows it after every change.
+void ShowSavedTotal(Text* value, std::function<int()> total) {
+    value->text = std::to_string(total());
+    value->gameObject()->AddComponent<LiveCounter>()->source = std::move(total);
+}
+
 // A counter pill at the screen's right edge that widens to the left as its number gets longer.
 void GrowLeftWithText(Text* value) {
     constexpr float kWidthPerDigit = 15.0f;
@@ -266,13 +273,15 @@ void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
     Text* skis = CounterPill("ButtonSkisMenu", m, "board", Palette::green, kTopLeft, {70.0f, -40.0f});
     AddClick(skis, Call(page, &PageMainGame::ButtonSkisMenuClick));
     page->textSkis = skis;
+    ShowSavedTotal(skis, [] { return Modules::totalSkis; });
     page->parentSkis = UiKit::Node("ParentSkis", PillOf(skis), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
     Text* keys = CounterPill("ButtonKeyMenu", m, "key", Palette::gold, kTopLeft, {200.0f, -40.0f});
     AddClick(keys, Call(page, &PageMainGame::ButtonKeyMenuClick));
     page->textKey = keys;
+    ShowSavedTotal(keys, [] { return Modules::totalKey; });
     page->parentKey = UiKit::Node("ParentKey", PillOf(keys), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
     Text* coins = CounterPill("CounterCoins", m, "coin", Palette::gold, kTopRight, {-130.0f, -40.0f});
-    coins->gameObject()->AddComponent<LiveCounter>()->source = [] { return Modules::totalCoin; };
+    ShowSavedTotal(coins, [] { return Modules::totalCoin; });
     UiKit::IconButton("ButtonSetting", m, "gear", kTopRight, {-36.0f, -40.0f}, {52.0f, 52.0f}, Palette::shadow,
                       Call(page, &PageMainGame::ButtonSettingClick));
 
@@ -315,7 +324,6 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     GameObject* multiplier = UiKit::Panel("PanelXPoint", r, kTopRight, {-218.0f, -44.0f}, {60.0f, 56.0f}, Palette::play);
     page->textXPointPlay = UiKit::Label("TextXPointPlay", multiplier->transform(), kCentre, {0.0f, 0.0f}, {56.0f, 48.0f}, 28);
     page->textXPointPlay->text = "x1";
-    page->textHighScore = UiKit::Label("TextHighScore", r, kTop, {0.0f, -150.0f}, {300.0f, 40.0f}, 24);
 
     Button* pause = UiKit::IconButton("ButtonPause", r, "pause", kTopLeft, {40.0f, -44.0f}, {60.0f, 60.0f},
                                       Palette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
@@ -337,10 +345,13 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     page->containEffectAddPoint = UiKit::Root("ContainEffectAddPoint", r);
 
     // The best-score marker sits under the pause button, level with the coins, clear of the hints.
-    GameObject* best = Hidden(UiKit::Panel("PanelHighScoreNow", r, kTopLeft, {125.0f, -104.0f}, {230.0f, 46.0f}, Palette::shadow));
+    GameObject* best = Hidden(UiKit::Panel("PanelHighScoreNow", r, kTopLeft, {125.0f, -106.0f}, {230.0f, 50.0f}, Palette::shadow));
     UiKit::Icon("Avatar", best->transform(), "avatar", kLeft, {26.0f, 0.0f}, {36.0f, 36.0f}, Palette::ink);
-    Text* bestName = UiKit::Label("TextHighScore", best->transform(), kCentre, {20.0f, 0.0f}, {170.0f, 40.0f}, 22);
+    Text* bestName = UiKit::Label("TextHighScore", best->transform(), kCentre, {20.0f, 9.0f}, {170.0f, 22.0f}, 17);
     FitCaption(bestName);
+    // The distance still to run sits under the name, inside the marker: it shows and hides with it.
+    page->textHighScore = UiKit::Label("TextHighScoreLeft", best->transform(), kCentre, {20.0f, -10.0f}, {170.0f, 20.0f}, 17);
+    page->textHighScore->color = Palette::gold;
     page->panelHighScoreNow = best;
     page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, Palette::shadow));
     OnlineDialogs::BuildPanelViewEnemy(page->panelViewEnemy.get());

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "content/scenes/LabelFitReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -129,6 +130,7 @@ nlohmann::json DumpUi() {
     nlohmann::json ui = {{"pages", nlohmann::json::array()}, {"dialogs", nlohmann::json::array()},
                          {"labels", nlohmann::json::object()}, {"buttons", nlohmann::json::array()}};
     const PageMainGame* page = FindPage();
+    ui["misfits"] = LabelFitReport::Collect();
     if (!page) {
         ui["buttons"] = Buttons({});
         if (Engine::Exists()) ui["texts"] = Texts();
@@ -147,6 +149,8 @@ nlohmann::json DumpUi() {
     ui["record"] = {{"statusRecord", page->statusRecord},
                     {"tint", icon && icon->color == page->colorRecordStart ? "start" : "stop"}};
     ui["dialogTexts"] = DialogTexts(*page);
+    ui["shownLabels"] = LabelFitReport::Shown();
+    ui["buttonRects"] = LabelFitReport::ButtonRects();
     return ui;
 }
 

@@ -10,6 +10,8 @@ struct LabelBitmap {
     int width = 0;
     int height = 0;
     int lines = 0;
+    int missingGlyphs = 0;
+    bool rightToLeft = false;  // the text reads from the right (Arabic)  // characters no face could draw, shown as boxes
     float pixelsPerUnit = 1.0f;  // screen pixels per canvas unit it was made for
     std::vector<uint8_t> rgba;
     // The painter's GPU copy; freed with the bitmap.

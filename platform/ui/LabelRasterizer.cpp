@@ -17,7 +17,8 @@ struct Glyph {
     char32_t c;
     int run;
     Dir dir;
-    bool fallback = false;  // drawn with the fallback face: the label's own face lacks it
+    int face = 0;  // 0: the label's own face; k: its k-th fallback, for what the own face lacks
+    bool missing = false;  // no face has it: drawn as the own face's missing-glyph box
 };
 
 bool IsRightToLeft(char32_t c) {
@@ -51,7 +52,7 @@ void DecodeUtf8(const std::string& s, int run, std::vector<Glyph>& out) {
         const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
         char32_t c = len == 1 ? b : b & (0x7F >> len);
         for (int k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back({c, run, DirectionOf(c), false});
+        out.push_back({c, run, DirectionOf(c)});
         i += static_cast<size_t>(len);
     }
 }
@@ -131,7 +132,7 @@ struct LabelRasterizer::Layout {
         Dir dir = Dir::L;
         int level = 0;
         int width = 0;
-        bool fallback = false;
+        int face = 0;
     };
     struct Line {
         std::vector<Piece> pieces;  // visual order, left to right
@@ -139,13 +140,19 @@ struct LabelRasterizer::Layout {
     };
 
     TTF_Font* face = nullptr;
-    TTF_Font* fallbackFace = nullptr;
-    int fallbackDrop = 0;  // pixels the fallback face draws lower so both share one baseline
+    std::vector<TTF_Font*> fallbackFaces;  // null where a fallback cannot be opened
+    std::vector<int> fallbackDrops;  // pixels each fallback face draws lower so all share one baseline
     std::vector<Line> lines;
     int lineSkip = 0;
     int fontHeight = 0;
 
-    TTF_Font* FaceOf(const Piece& p) const { return p.fallback && fallbackFace ? fallbackFace : face; }
+    TTF_Font* FaceOf(const Piece& p) const {
+        TTF_Font* fallback = p.face > 0 ? fallbackFaces[static_cast<size_t>(p.face - 1)] : nullptr;
+        return fallback ? fallback : face;
+    }
+    int DropOf(const Piece& p) const {
+        return p.face > 0 && fallbackFaces[static_cast<size_t>(p.face - 1)] ? fallbackDrops[static_cast<size_t>(p.face - 1)] : 0;
+    }
 
     int Width(const Piece& p) const {
         int w = 0, h = 0;
@@ -167,9 +174,9 @@ struct LabelRasterizer::Layout {
         std::vector<Piece> pieces;
         for (size_t i = from; i < to; ++i) {
             const Piece* last = pieces.empty() ? nullptr : &pieces.back();
-            if (!last || last->run != g[i].run || last->dir != g[i].dir || last->fallback != g[i].fallback) {
+            if (!last || last->run != g[i].run || last->dir != g[i].dir || last->face != g[i].face) {
                 const int level = g[i].dir == Dir::R ? 1 : paragraph == Dir::R ? 2 : 0;
-                pieces.push_back({"", g[i].run, g[i].dir, level, 0, g[i].fallback});
+                pieces.push_back({"", g[i].run, g[i].dir, level, 0, g[i].face});
             }
             EncodeUtf8(g[i].c, pieces.back().text);
         }
@@ -256,15 +263,20 @@ struct LabelRasterizer::Layout {
         return lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * lineSkip + fontHeight;
     }
 
-    // Opens the faces at a size; false when the label's own face cannot be opened.
-    bool Open(const Font& font, const Settings& settings) {
+    // Opens the faces the glyphs use at a size; false when the label's own face cannot be opened.
+    bool Open(const Font& font, const Settings& settings, const std::vector<Glyph>& glyphs) {
         face = font.AtSize(settings.pixelSize);
         if (!face) return false;
         fontHeight = TTF_FontHeight(face);
         lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(face) * settings.lineSpacing));
-        const Font* fallback = font.fallback();
-        fallbackFace = fallback ? fallback->AtSize(settings.pixelSize) : nullptr;
-        if (fallbackFace) fallbackDrop = TTF_FontAscent(face) - TTF_FontAscent(fallbackFace);
+        const auto& fallbacks = font.fallbacks();
+        std::vector<bool> used(fallbacks.size() + 1, false);
+        for (const Glyph& g : glyphs) used[static_cast<size_t>(g.face)] = true;
+        for (size_t k = 0; k < fallbacks.size(); ++k) {
+            TTF_Font* f = used[k + 1] ? fallbacks[k]->AtSize(settings.pixelSize) : nullptr;
+            fallbackFaces.push_back(f);
+            fallbackDrops.push_back(f ? TTF_FontAscent(face) - TTF_FontAscent(f) : 0);
+        }
         return true;
     }
 };
@@ -275,13 +287,30 @@ LabelRasterizer::~LabelRasterizer() = default;
 
 namespace {
 
-// Characters the face lacks but the fallback has (a Latin name or "+" in an Arabic label) are
-// drawn with the fallback instead of as missing-glyph boxes.
+// Marks that draw nothing of their own: no face needs a glyph for them.
+bool IsInvisible(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
+}
+
+// Characters the face lacks (a Latin name or "+" in an Arabic label, a Japanese name in a Latin
+// one) are drawn with the first fallback that has them instead of as missing-glyph boxes.
 void MarkFallbacks(std::vector<Glyph>& glyphs, const Font& font) {
-    const Font* fallback = font.fallback();
-    if (!fallback) return;
-    for (Glyph& g : glyphs)
-        g.fallback = g.c >= 0x20 && !font.HasGlyph(g.c) && fallback->HasGlyph(g.c);
+    const auto& fallbacks = font.fallbacks();
+    for (Glyph& g : glyphs) {
+        if (IsInvisible(g.c) || font.HasGlyph(g.c)) continue;
+        g.missing = true;
+        for (size_t k = 0; k < fallbacks.size(); ++k)
+            if (fallbacks[k]->HasGlyph(g.c)) {
+                g.face = static_cast<int>(k + 1);
+                g.missing = false;
+                break;
+            }
+    }
+}
+
+int CountMissing(const std::vector<Glyph>& glyphs) {
+    return static_cast<int>(std::count_if(glyphs.begin(), glyphs.end(), [](const Glyph& g) { return g.missing; }));
 }
 
 std::vector<Glyph> GlyphsOf(const std::vector<RichText::Run>& runs, const Font& font, Dir* paragraph) {
@@ -323,25 +352,27 @@ SDL_Color ToSdl(const Color& c) {
 }  // namespace
 
 LabelRasterizer::Extent LabelRasterizer::Measure(const std::vector<RichText::Run>& runs) {
-    Layout layout;
-    if (!layout.Open(font_, settings_)) return {};
     Dir paragraph = Dir::L;
     const std::vector<Glyph> glyphs = GlyphsOf(runs, font_, &paragraph);
+    Layout layout;
+    if (!layout.Open(font_, settings_, glyphs)) return {};
     layout.Build(glyphs, paragraph, settings_.wrapWidth);
-    return {layout.BlockWidth(), layout.BlockHeight(), static_cast<int>(layout.lines.size())};
+    return {layout.BlockWidth(), layout.BlockHeight(), static_cast<int>(layout.lines.size()), CountMissing(glyphs)};
 }
 
 std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichText::Run>& runs) {
     auto bitmap = std::make_shared<LabelBitmap>();
-    Layout layout;
-    if (!layout.Open(font_, settings_)) return bitmap;
     Dir paragraph = Dir::L;
     const std::vector<Glyph> glyphs = GlyphsOf(runs, font_, &paragraph);
+    Layout layout;
+    if (!layout.Open(font_, settings_, glyphs)) return bitmap;
     layout.Build(glyphs, paragraph, settings_.wrapWidth);
 
     bitmap->width = layout.BlockWidth();
     bitmap->height = layout.BlockHeight();
     bitmap->lines = static_cast<int>(layout.lines.size());
+    bitmap->missingGlyphs = CountMissing(glyphs);
+    bitmap->rightToLeft = paragraph == Dir::R;
     bitmap->rgba.assign(static_cast<size_t>(bitmap->width) * bitmap->height * 4, 0);
     // Right-to-left paragraphs start their lines at the right edge: left and right swap.
     Align align = settings_.align;
@@ -359,7 +390,7 @@ std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichTe
                 SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(raw);
                 if (surface) {
-                    BlitOver(surface, x, y + (face == layout.face ? 0 : layout.fallbackDrop), *bitmap);
+                    BlitOver(surface, x, y + layout.DropOf(piece), *bitmap);
                     SDL_FreeSurface(surface);
                 }
             }

@@ -26,6 +26,7 @@ public:
         int width = 0;
         int height = 0;
         int lines = 0;
+        int missingGlyphs = 0;  // characters no face can draw
     };
 
     LabelRasterizer(const Font& font, const Settings& settings);

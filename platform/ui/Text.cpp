@@ -27,6 +27,9 @@ LabelRasterizer::Align HorizontalAlign(Text::Anchor a) {
 // screen pixels, and a band is never thinner than one.
 constexpr int kMaxGradientBands = 64;
 
+// The line box of the Latin face per pixel of font size (ascent plus descent).
+constexpr float kLatinLineBox = 1.37f;
+
 }  // namespace
 
 Text::Key Text::CurrentKey() const {
@@ -36,14 +39,16 @@ Text::Key Text::CurrentKey() const {
     key.fontSize = fontSize;
     key.minSize = minSize;
     key.maxSize = maxSize;
+    key.shrinkFloor = shrinkFloor;
     key.alignment = alignment;
     key.wrap = wrap;
     key.bestFit = bestFit;
     key.richText = richText;
     key.lineSpacing = lineSpacing;
-    const Color c = color * tint();
-    key.rgb = Vector3(c.r, c.g, c.b);
-    if (wrap || bestFit) key.box = RectTransform::FrameOf(gameObject()).local.size();
+    // The widget's tint (pressed, disabled) colours the drawn quad, not the bitmap: a button
+    // press never makes its label again.
+    key.rgb = Vector3(color.r, color.g, color.b);
+    key.box = RectTransform::FrameOf(gameObject()).local.size();
     key.pixelsPerUnit = Canvas::ScaleFactor();
     return key;
 }
@@ -54,9 +59,20 @@ const LabelBitmap* Text::Bitmap() {
     return bitmap_.get();
 }
 
+bool Text::Fits(int width, int height, int lines, Vector2 box, float pixelsPerUnit, int pixelSize) {
+    if (box.x <= 1.0f || box.y <= 1.0f) return true;
+    const float slack = 0.5f;
+    if (width > box.x * pixelsPerUnit + slack) return false;
+    if (lines > 1) return height <= box.y * pixelsPerUnit + slack;
+    if (pixelSize <= 0) return true;
+    // One line counts as tall as a Latin line of its size, whatever the face's own line box.
+    return std::ceil(pixelSize * kLatinLineBox) <= box.y * pixelsPerUnit + slack;
+}
+
 void Text::Rasterize(const Key& key) {
     key_ = key;
     ++rasterCount_;
+    overflows_ = false;
     if (!key.font || key.text.empty()) {
         bitmap_ = std::make_shared<LabelBitmap>();
         appliedSize_ = key.fontSize;
@@ -70,17 +86,30 @@ void Text::Rasterize(const Key& key) {
     settings.lineSpacing = key.lineSpacing;
     auto pixelsFor = [ppu](int size) { return std::max(1, static_cast<int>(std::lround(size * ppu))); };
 
-    int size = key.fontSize;
-    if (key.bestFit) {
-        // The largest size in [minSize, maxSize] whose text block fits the rect.
-        int lo = std::min(key.minSize, key.maxSize), hi = key.maxSize;
-        size = lo;
-        while (lo <= hi) {
+    auto measure = [&](int size) {
+        settings.pixelSize = pixelsFor(size);
+        return LabelRasterizer(*key.font, settings).Measure(runs);
+    };
+    // Best fit takes the largest size in [minSize, maxSize] that fits; other labels keep their size
+    // when it fits and otherwise shrink, down to the floor.
+    int lo = key.minSize, hi = key.maxSize;
+    if (!key.bestFit) {
+        lo = std::max(1, static_cast<int>(std::ceil(key.fontSize * std::clamp(key.shrinkFloor, 0.0f, 1.0f))));
+        hi = key.fontSize;
+    }
+    lo = std::min(lo, hi);
+    int size = lo;
+    // Best fit also keeps one line within the rect's height; other labels let one line stand taller.
+    const auto fits = [&](const LabelRasterizer::Extent& e, int size) {
+        return Fits(e.width, e.height, e.lines, key.box, ppu, key.bestFit ? pixelsFor(size) : 0);
+    };
+    if (const auto top = measure(hi); fits(top, hi)) {
+        size = hi;
+    } else {
+        for (--hi; lo <= hi;) {
             const int mid = (lo + hi) / 2;
-            settings.pixelSize = pixelsFor(mid);
-            const auto extent = LabelRasterizer(*key.font, settings).Measure(runs);
-            const bool fits = extent.height <= key.box.y * ppu + 0.5f && (key.wrap || extent.width <= key.box.x * ppu + 0.5f);
-            if (fits) {
+            const auto extent = measure(mid);
+            if (fits(extent, mid)) {
                 size = mid;
                 lo = mid + 1;
             } else {
@@ -92,6 +121,7 @@ void Text::Rasterize(const Key& key) {
     settings.pixelSize = pixelsFor(size);
     auto bitmap = LabelRasterizer(*key.font, settings).Rasterize(runs);
     bitmap->pixelsPerUnit = ppu;
+    overflows_ = !fits({bitmap->width, bitmap->height, bitmap->lines, 0}, size);
     bitmap_ = std::move(bitmap);
 }
 
@@ -100,24 +130,27 @@ void Text::Emit(DrawList& list, const UiRect& rect, float groupAlpha) {
     if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return;
     const RectTransform::Frame frame = RectTransform::FrameOf(gameObject());
     const Vector2 size = Vector2(bitmap->width, bitmap->height) / bitmap->pixelsPerUnit * glm::abs(frame.scale);
-    const float fx = Column(alignment) * 0.5f;
+    // A text that reads from the right starts at the right edge of a row, as left-aligned text
+    // starts at the left one: the row is mirrored, the rect and the icons beside it are not.
+    const int column = bitmap->rightToLeft && Column(alignment) == 0 ? 2 : Column(alignment);
+    const float fx = column * 0.5f;
     const float fy = 1.0f - Row(alignment) * 0.5f;
     const UiRect quad{rect.x + (rect.width - size.x) * fx, rect.y + (rect.height - size.y) * fy, size.x, size.y};
     const float alpha = DrawColor(groupAlpha).a;
     const Gradient* gradient = GetComponent<Gradient>();
     if (gradient && gradient->isActiveAndEnabled()) {
-        EmitBands(list, frame, quad, *bitmap, *gradient, alpha);
+        EmitBands(list, frame, quad, *bitmap, *gradient, tint(), alpha);
         return;
     }
     DrawCommand& cmd = AddCommand(list, frame, quad);
     cmd.label = bitmap;
-    cmd.color = Color(1.0f, 1.0f, 1.0f, alpha);
+    cmd.color = Color(tint().r, tint().g, tint().b, alpha);
 }
 
 // The painter colours a quad evenly, so a gradient is drawn as bands of the same bitmap, each
 // coloured at its middle.
 void Text::EmitBands(DrawList& list, const RectTransform::Frame& frame, const UiRect& quad, const LabelBitmap& bitmap,
-                     const Gradient& gradient, float alpha) {
+                     const Gradient& gradient, const Color& tint, float alpha) {
     const bool vertical = gradient.GradientType == Gradient::Type::Vertical;
     const int pixels = vertical ? bitmap.height : bitmap.width;
     const int bands = std::clamp(pixels, 1, kMaxGradientBands);
@@ -129,7 +162,7 @@ void Text::EmitBands(DrawList& list, const RectTransform::Frame& frame, const Ui
         DrawCommand& cmd = AddCommand(list, frame, band);
         cmd.uv = vertical ? UiRect{0.0f, 1.0f - from - share, 1.0f, share} : UiRect{from, 0.0f, share, 1.0f};  // v = 0 is the top row
         cmd.label = &bitmap;
-        const Color c = gradient.ColorAt(from + share * 0.5f);
+        const Color c = gradient.ColorAt(from + share * 0.5f) * Color(tint.r, tint.g, tint.b, 1.0f);
         cmd.color = Color(c.r, c.g, c.b, c.a * alpha);
     }
 }

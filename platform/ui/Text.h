@@ -24,6 +24,9 @@ public:
     Anchor alignment = Anchor::MiddleCenter;
     bool wrap = true;  // break lines at the rect's width
     bool bestFit = false;  // shrink (down to minSize) until the text fits the rect
+    // Without best fit, a text too wide for its rect (or with more lines than its height holds) is
+    // drawn smaller, down to this share of fontSize, rather than running off its button.
+    float shrinkFloor = 0.55f;
     int minSize = 10;
     int maxSize = 40;
     bool richText = true;  // colour markup; off for names typed by players
@@ -37,6 +40,16 @@ public:
     int appliedFontSize() const { return appliedSize_; }
     // How many times this label was rasterised.
     int rasterCount() const { return rasterCount_; }
+    // After Bitmap(): the text does not fit its rect even at the smallest size it may take.
+    bool overflows() const { return overflows_; }
+    // After Bitmap(): characters no installed face draws (shown as boxes).
+    int missingGlyphs() const { return bitmap_ ? bitmap_->missingGlyphs : 0; }
+    // Whether a text block of that extent (screen pixels) fits a rect (canvas units): never wider,
+    // and no taller once it breaks into lines. With a pixel size, one line must fit the height too,
+    // counted as a Latin line of that size: faces such as the Arabic one have tall line boxes, and
+    // shrinking them to the rect by their own made them unreadable. A rect of no size holds a
+    // free-standing label.
+    static bool Fits(int width, int height, int lines, Vector2 box, float pixelsPerUnit, int pixelSize = 0);
 
     void Emit(DrawList& list, const UiRect& rect, float groupAlpha) override;
 
@@ -45,6 +58,7 @@ private:
         std::string text;
         const Font* font = nullptr;
         int fontSize = 0, minSize = 0, maxSize = 0;
+        float shrinkFloor = 0.0f;
         Anchor alignment = Anchor::MiddleCenter;
         bool wrap = false, bestFit = false, richText = false;
         float lineSpacing = 0.0f;
@@ -56,12 +70,13 @@ private:
     Key CurrentKey() const;
     void Rasterize(const Key& key);
     static void EmitBands(DrawList& list, const RectTransform::Frame& frame, const UiRect& quad, const LabelBitmap& bitmap,
-                          const Gradient& gradient, float alpha);
+                          const Gradient& gradient, const Color& tint, float alpha);
 
     Key key_;
     std::shared_ptr<const LabelBitmap> bitmap_;
     int appliedSize_ = 0;
     int rasterCount_ = 0;
+    bool overflows_ = false;
 };
 
 }  // namespace kv

@@ -31,7 +31,7 @@ TEST_F(ShippedTables, LanguagesAreTheElevenInTheirFixedOrder) {
 
 TEST_F(ShippedTables, EveryTableHasANonEmptyTextPerLanguage) {
     const auto& tables = AllLanguages::TextTables();
-    ASSERT_EQ(tables.size(), 166u);
+    ASSERT_EQ(tables.size(), 168u);
     EXPECT_EQ(tables.front().name, "menuWaitMoment");
     EXPECT_EQ(tables.back().name, "onlineYou");
     std::set<std::string_view> names;
@@ -129,7 +129,7 @@ bool SameAsEnglishIsRight(std::string_view table, const std::string& code) {
         {"heroHoverboard", "ES"},     {"heroHoverboard", "PT"},     {"shopHoverboard", "FR"},
         {"shopHoverboard", "DE"},     {"shopHoverboard", "ES"},     {"shopHoverboard", "PT"},
         {"otherNameItemBonus", "FR"}, {"otherNameItemBonus", "DE"}, {"otherNameItemBonus", "ES"},
-        {"otherNameItemBonus", "PT"}, {"onlineName", "DE"},
+        {"otherNameItemBonus", "PT"}, {"onlineName", "DE"},         {"menuChallenge", "DE"},
     };
     return table == "notifiTitle" || table == "menuGameName" || allowed.count({table, code}) > 0;
 }

@@ -30,6 +30,8 @@ const std::string kNoMissions = "No mission available right now. Please come bac
 const std::string kNoChallenge = "No challenge available right now. Please come back later.";
 // From the main game's menu: the loading scene, then the menu's first frames and the fetch.
 const std::string kToMenu = "wait 30\nsettle\n";
+// By the evening's launch the game asks for a review first; no other box opens over that one.
+const std::string kCloseRate = "tap ButtonClose\nwait 1\n";
 
 class Game {
 public:
@@ -127,14 +129,15 @@ TEST(MissionsScenario, TheDaysMissionIsTakenPlayedPaidOnceAndOfferedAgainTheNext
     EXPECT_GE(coins, 50000) << "the reward is paid";
     EXPECT_LT(coins, 100000) << "and only once";
 
-    // Later the same day the service hands out the same record: nothing to take, the button closes.
-    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + "tap ButtonMissions\nsettle\nwait 1\n");
+    // Later the same day the service hands out the same record: nothing to take, so no accept
+    // button; the box closes with its close button.
+    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + kCloseRate + "tap ButtonMissions\nsettle\nwait 1\n");
     EXPECT_EQ(M(evening)["dataMissionsUse"], "");
     EXPECT_EQ(M(evening)["totalCoin"], coins) << "the saved reward is still there";
     EXPECT_TRUE(Shows(evening, "MissionsBox", kNoMissions)) << evening["ui"]["dialogTexts"];
-    EXPECT_EQ(Label(evening, "ButtonApplyMissions"), "ACCEPT");
+    EXPECT_EQ(Label(evening, "ButtonApplyMissions"), "<not clickable>");
     const json closed = game.Play(service.address(), kDay1Evening,
-                                  kToMenu + "tap ButtonMissions\nsettle\nwait 1\ntap ButtonApplyMissions\nsettle\nwait 1\n");
+                                  kToMenu + kCloseRate + "tap ButtonMissions\nsettle\nwait 1\ntap ButtonClose\nwait 2\n");
     const json& open = closed["ui"]["dialogs"];
     EXPECT_EQ(std::find(open.begin(), open.end(), "MissionsBox"), open.end()) << open;
     EXPECT_EQ(M(closed)["dataMissionsUse"], "");
@@ -240,7 +243,7 @@ TEST_P(ChallengeScenario, TheWordIsSpelledInOrderPaidOnceAndOfferedAgainTheNextD
     EXPECT_GE(coins, c.lowest);
     EXPECT_LT(coins, 2 * c.lowest) << "paid once";
 
-    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + "tap ButtonChallenge\nsettle\nwait 1\n");
+    const json evening = game.Play(service.address(), kDay1Evening, kToMenu + kCloseRate + "tap ButtonChallenge\nsettle\nwait 1\n");
     EXPECT_EQ(M(evening)["dataChallengeUse"], "");
     EXPECT_TRUE(Shows(evening, "ChallengeBox", kNoChallenge)) << evening["ui"]["dialogTexts"];
     EXPECT_EQ(M(evening)["totalCoin"], coins);
@@ -342,7 +345,7 @@ TEST_P(OfferFailure, ShowsTheNoRecordTextKeepsTheMenuWorkingAndTheNextFetchTakes
     EXPECT_EQ(M(missions)["dataMissionsUse"], "");
     EXPECT_EQ(M(missions)["dataChallengeUse"], "");
     EXPECT_TRUE(Shows(missions, "MissionsBox", kNoMissions)) << missions["ui"]["dialogTexts"];
-    EXPECT_EQ(Label(missions, "ButtonApplyMissions"), "ACCEPT");
+    EXPECT_EQ(Label(missions, "ButtonApplyMissions"), "<not clickable>");
     EXPECT_TRUE(Shows(challenge, "ChallengeBox", kNoChallenge)) << challenge["ui"]["dialogTexts"];
     EXPECT_EQ(M(failed)["statusGame"], 2) << "the menu still starts a run";
 

@@ -66,7 +66,7 @@ bool ScenarioGame::PlayBot(int frames) { return Run("--bot --frames " + std::to_
 bool ScenarioGame::Run(const std::string& args) {
     const std::string port = std::to_string(ClosedPort());
     const std::string cmd = "cd " + dir_.string() + " && " + std::string(KARVOLIN_EXE) +
-                            " --headless --seed 7 --lang en --clock 2026-12-23T10:00:00 --device-id " + kDeviceId +
+                            " --headless --seed 7 --lang " + lang + " --clock 2026-12-23T10:00:00 --device-id " + kDeviceId +
                             " --data-dir " + (dir_ / "data").string() + " --services http://127.0.0.1:" + port +
                             " --relay 127.0.0.1:" + port + " --dump dump.json " + args + " 2>err.txt";
     return std::system(cmd.c_str()) == 0;

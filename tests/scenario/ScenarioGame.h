@@ -27,6 +27,8 @@ public:
     nlohmann::json Read(const std::string& file) const;
     std::string Errors() const;
     const std::filesystem::path& dir() const { return dir_; }
+    // The language the game is started in (--lang).
+    std::string lang = "en";
 
 private:
     bool Run(const std::string& args);

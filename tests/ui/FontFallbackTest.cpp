@@ -34,9 +34,34 @@ protected:
     std::shared_ptr<Font> arabic, latin;
 };
 
-TEST_F(FontFallback, TheDefaultFaceHasNoFallbackAndOthersFallBackToIt) {
-    EXPECT_EQ(latin->fallback(), nullptr);
+TEST_F(FontFallback, EveryFaceFallsBackToTheOthersOfTheChainLatinFirst) {
+    const auto japanese = FontFor("JP");
+    ASSERT_TRUE(japanese);
+    EXPECT_EQ(latin->fallbacks(), (std::vector<const Font*>{arabic.get(), japanese.get()}));
+    EXPECT_EQ(arabic->fallbacks(), (std::vector<const Font*>{latin.get(), japanese.get()}));
     EXPECT_EQ(arabic->fallback(), latin.get());
+    // A face of the same file and index is the same font, opened once.
+    FontCatalog::Face face;
+    ASSERT_EQ(FontCatalog::Find("SA", FontCatalog::Slot::A, face), "");
+    EXPECT_EQ(Font::Load(face.path, face.index), arabic);
+}
+
+// A Japanese name in a Latin label and a Latin name in a Japanese one draw without boxes; only a
+// character no face has is counted missing.
+TEST_F(FontFallback, NamesOfAnyScriptDrawInAnyLabel) {
+    const auto japanese = FontFor("JP");
+    ASSERT_TRUE(japanese);
+    const char* cases[] = {"HIGH SCORE \xe5\xa4\xaa\xe9\x83\x8e", "\xd8\xa3\xd8\xad\xd9\x85\xd8\xaf Kim \xea\xb9\x80",
+                           "Lê Văn Đức 王"};
+    for (const Font* font : {latin.get(), arabic.get(), japanese.get()})
+        for (const char* text : cases) {
+            SCOPED_TRACE(std::string(font->path()) + ": " + text);
+            const auto bitmap = Raster(*font, text);
+            EXPECT_EQ(bitmap->missingGlyphs, 0);
+            EXPECT_GT(bitmap->InkPixels(), 0);
+        }
+    // U+E000 is a private-use code point none of the faces draws.
+    EXPECT_EQ(Raster(*latin, "a\xee\x80\x80b")->missingGlyphs, 1);
 }
 
 // Characters the Arabic face lacks draw exactly as the Latin face draws them, not as boxes.
@@ -84,6 +109,30 @@ TEST_F(FontFallback, FallbackGlyphsShareTheBaselineOfTheLabel) {
     ASSERT_GE(zeroBottom, 0);
     ASSERT_GE(xBottom, 0);
     EXPECT_NEAR(xBottom, zeroBottom, 2);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// A face is one open handle whatever sizes its labels ask for (it was one handle per size).
+TEST(FontHandles, EachFaceIsOpenedOnceForEverySize) {
+    const auto latin = Font::Default();
+    ASSERT_TRUE(latin);
+    LabelRasterizer::Settings s;
+    s.pixelSize = 12;
+    LabelRasterizer(*latin, s).Rasterize({{"warm up", Color(1.0f)}});
+    const int before = Font::OpenHandles();
+    for (int size = 8; size <= 80; size += 3) {
+        s.pixelSize = size;
+        EXPECT_GT(LabelRasterizer(*latin, s).Rasterize({{"Score 123", Color(1.0f)}})->InkPixels(), 0) << size;
+    }
+    EXPECT_EQ(Font::OpenHandles(), before);
+    // The same file and face asked for again is the same font, not a second handle.
+    EXPECT_EQ(Font::Load(latin->path(), latin->faceIndex()), latin);
+    EXPECT_EQ(Font::OpenHandles(), before);
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ TEST_F(TextLabelTest, AnUnchangedLabelIsRasterisedOnce) {
     Canvas::BuildDrawList(list);
     EXPECT_EQ(label->rasterCount(), 1);
     EXPECT_FLOAT_EQ(list.commands().back().color.a, 0.5f);
+    label->SetTint(Rgba(200, 200, 200, 128));  // a disabled button's tint colours the quad
+    Canvas::BuildDrawList(list);
+    EXPECT_EQ(label->rasterCount(), 1);
+    EXPECT_NEAR(list.commands().back().color.r, 200.0f / 255.0f, 1e-4f);
+    EXPECT_NEAR(list.commands().back().color.a, 0.5f * 128.0f / 255.0f, 1e-4f);
     label->text = "HERO";
     Canvas::BuildDrawList(list);
     EXPECT_EQ(label->rasterCount(), 2);
@@ -152,6 +157,32 @@ TEST_F(TextLabelTest, AlignmentPlacesTheTextInsideTheRect) {
         EXPECT_EQ(r.x + r.width == 400.0f, !c.left);
         EXPECT_EQ(r.y == 0.0f, c.bottom);
         EXPECT_EQ(r.y + r.height == 100.0f, !c.bottom);
+    }
+}
+
+// An Arabic caption of a left-aligned row starts at the rect's right edge; a Latin one, or a
+// centred Arabic one, stays where it was put.
+TEST_F(TextLabelTest, ArabicRowsReadFromTheRightEdge) {
+    GameObject* box = Box(canvas, "Label", {0, 0}, {0, 0}, {400, 100});
+    box->GetComponent<RectTransform>()->pivot = {0, 0};
+    Text* label = box->AddComponent<Text>();
+    label->font = FontFor("SA");
+    struct Case {
+        const char* text;
+        Text::Anchor anchor;
+        float expectedLeftShare;  // where the quad starts: 0 at the left edge, 1 flush right
+    };
+    for (const Case c : {Case{"\xd8\xa7\xd9\x84\xd9\x84\xd8\xba\xd8\xa9", Text::Anchor::MiddleLeft, 1.0f},
+                         Case{"SA", Text::Anchor::MiddleLeft, 0.0f},
+                         Case{"\xd8\xa7\xd9\x84\xd9\x84\xd8\xba\xd8\xa9", Text::Anchor::MiddleCenter, 0.5f}}) {
+        SCOPED_TRACE(c.text);
+        label->text = c.text;
+        label->alignment = c.anchor;
+        DrawList list;
+        Canvas::BuildDrawList(list);
+        ASSERT_EQ(list.commands().size(), 1u);
+        const UiRect& r = list.commands()[0].rect;
+        EXPECT_NEAR(r.x, (400.0f - r.width) * c.expectedLeftShare, 0.01f);
     }
 }
 
