@@ -138,6 +138,13 @@ int main(int argc, char** argv) {
 
     app.add_option("--listen", listen, "HOST:PORT to serve HTTP on (port 0: any free port)")->capture_default_str();
     app.add_option("--database", database, "SQLite file, or a postgresql:// address")->capture_default_str();
+    int databaseConnections = 16;
+    app.add_option("--database-connections", databaseConnections,
+                   "PostgreSQL connections this instance may open (requests and transactions run side by side)")
+        ->capture_default_str()->check(CLI::Range(2, 1000));
+    app.add_option("--score-writers", scores.writers,
+                   "score-post group commits under way at once on PostgreSQL (each takes a connection)")
+        ->capture_default_str()->check(CLI::Range(1, 64));
     app.add_option("--threads", http.threads, "HTTP worker threads (each keep-alive client holds one)")
         ->capture_default_str()->check(CLI::Range(2, 4096));
     app.add_option("--max-connections", http.maxConnections, "client connections open at once (more are answered 503)")
@@ -251,8 +258,10 @@ int main(int argc, char** argv) {
     try {
         SystemClock clock;
         backend.hashKey = Secrets::LoadOrCreateKey(keyFile);
-        std::unique_ptr<Database> db = Database::Open(database);
+        std::unique_ptr<Database> db = Database::Open(database, static_cast<size_t>(databaseConnections));
         ScoreService scoreService(*db, clock, scores);
+        // Instances on one PostgreSQL announce their posts to each other, so every list follows.
+        if (!sqlite) scoreService.FollowOtherInstances(database);
         BackendApi api(*db, clock, backend);
         HttpService service(http);
         service.SetHealthCheck([&db] { return StorageReachable(*db); });

@@ -22,9 +22,9 @@ int64_t SqlRow::Int(size_t column) const {
     return value;
 }
 
-std::unique_ptr<Database> Database::Open(const std::string& target) {
+std::unique_ptr<Database> Database::Open(const std::string& target, size_t connections) {
     if (target.starts_with("postgresql://") || target.starts_with("postgres://"))
-        return std::make_unique<PostgresDatabase>(target);
+        return std::make_unique<PostgresDatabase>(target, connections);
     return std::make_unique<SqliteDatabase>(target);
 }
 

@@ -38,13 +38,16 @@ public:
     virtual int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
 
     // Runs work inside one transaction: committed when it returns, rolled back when it throws.
-    // Calls from other threads wait until it ends.
+    // Work inside work joins the outer transaction. SQLite runs one transaction at a time (other
+    // threads wait); PostgreSQL runs them side by side on connections of its pool, so a unit that
+    // reads and then writes must lock or check in its own statements.
     virtual void Transaction(const std::function<void()>& work) = 0;
 
     virtual std::string Kind() const = 0;
 
-    // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file.
-    static std::unique_ptr<Database> Open(const std::string& target);
+    // "postgresql://..." or "postgres://..." opens PostgreSQL with up to `connections` connections;
+    // anything else is a SQLite file.
+    static std::unique_ptr<Database> Open(const std::string& target, size_t connections = 16);
 };
 
 }  // namespace kv::services

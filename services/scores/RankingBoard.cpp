@@ -77,6 +77,11 @@ RankingBoard::Standing RankingBoard::StandingOf(const ScoreRecord* record) const
 RankingBoard::Standing RankingBoard::Replace(const ScoreRecord& record, const ScoreRecord** stored) {
     auto& slot = records_[record.idUser];
     Standing before;
+    if (slot && slot->rev > record.rev) {
+        // Writes of other connections or instances may arrive out of order: an older one changes nothing.
+        *stored = nullptr;
+        return before;
+    }
     if (slot) {
         before = StandingOf(slot.get());
         Remove(slot.get());
@@ -107,6 +112,7 @@ void RankingBoard::Put(const ScoreRecord& record) {
     std::unique_lock lock(mutex_);
     const ScoreRecord* stored = nullptr;
     Standing before = Replace(record, &stored);
+    if (!stored) return;
     Standing after = StandingOf(stored);
     // Only lists whose shown rows the record entered, left or sits in are rendered again.
     Rendered world, multiplayer;
