@@ -23,6 +23,8 @@ public:
     // Adds a record or replaces the one with the same idUser, unless the one held is newer (a
     // higher rev).
     void Put(const ScoreRecord& record);
+    // Puts a batch of records under one lock, rendering each touched list once.
+    void PutMany(const std::vector<ScoreRecord>& records);
     // Puts many records (at start-up, or to catch up), rendering the lists once at the end.
     void Load(const std::vector<ScoreRecord>& records);
     std::optional<ScoreRecord> Find(const std::string& idUser) const;

@@ -44,6 +44,8 @@ ScoreService::ScoreService(Database& db, const Clock& clock, ScoreSettings setti
     writing.writers = db.Kind() == "postgresql" ? static_cast<size_t>(std::max(1, settings.writers)) : 1;
     writing.channel = ChannelOf(db);
     writing.instanceId = instanceId_;
+    // The lists take a whole batch under one lock, before any post of it is answered.
+    writing.onCommitted = [this](const std::vector<ScoreRecord>& stored) { board_.PutMany(stored); };
     writer_ = std::make_unique<ScoreWriter>(db, store_, kTable, writing);
     ServiceLog::Line("scores: " + std::to_string(board_.Size()) + " records loaded");
 }
@@ -97,8 +99,8 @@ TextAnswer ScoreService::Post(const FormFields& fields, const std::string& addre
     if (!postLimiter_.TryAcquire(post->idUser)) return {429, "too many posts: try again later"};
     if (!address.empty() && !board_.Find(post->idUser) && !newRecordLimiter_.TryAcquire(address))
         return {429, "too many posts: try again later"};
-    // The database is written first: when it fails, the lists keep showing what is stored.
-    board_.Put(writer_->Write(*post, NextSeq()));
+    // Answered once the post is committed and in the lists; a failed commit throws and keeps nothing.
+    writer_->Write(*post, NextSeq());
     return {200, "Done"};
 }
 

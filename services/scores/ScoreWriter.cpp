@@ -71,20 +71,31 @@ void ScoreWriter::Commit(std::vector<Job*>& batch) {
     // Rows are locked in one order by every batch; posts of one player keep their arrival order.
     std::stable_sort(batch.begin(), batch.end(),
                      [](const Job* a, const Job* b) { return a->post.idUser < b->post.idUser; });
+    std::vector<ScoreRecord> stored;
     try {
-        std::vector<ScoreRecord> stored = WriteTogether(batch);
-        for (size_t i = 0; i < batch.size(); ++i) batch[i]->done.set_value(std::move(stored[i]));
-        return;
+        stored = WriteTogether(batch);
     } catch (const std::exception&) {
         // The whole batch was rolled back: each post is tried alone, so one bad post fails alone.
-    }
-    for (Job* job : batch) {
-        try {
-            job->done.set_value(WriteTogether({job}).at(0));
-        } catch (...) {
-            job->done.set_exception(std::current_exception());
+        for (Job* job : batch) {
+            std::vector<Job*> alone{job};
+            try {
+                Answer(alone, WriteTogether(alone));
+            } catch (...) {
+                job->done.set_exception(std::current_exception());
+            }
         }
+        return;
     }
+    Answer(batch, std::move(stored));
+}
+
+void ScoreWriter::Answer(const std::vector<Job*>& batch, std::vector<ScoreRecord> stored) {
+    // Committed: whatever happens now, every post of the batch is kept and answered as such.
+    try {
+        if (options_.onCommitted) options_.onCommitted(stored);
+    } catch (const std::exception&) {
+    }
+    for (size_t i = 0; i < batch.size(); ++i) batch[i]->done.set_value(std::move(stored[i]));
 }
 
 std::vector<std::string> ScoreWriter::Announcements(const std::string& instanceId,

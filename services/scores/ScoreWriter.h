@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -25,6 +26,8 @@ struct ScoreWriterOptions {
     // Where each committed batch is announced to other instances (PostgreSQL NOTIFY); empty: nowhere.
     std::string channel;
     std::string instanceId;  // names this instance in the announcements, so it skips its own
+    // Called with a batch's stored records after its commit and before its posts are answered.
+    std::function<void(const std::vector<ScoreRecord>&)> onCommitted;
 };
 
 class ScoreWriter {
@@ -52,6 +55,7 @@ private:
 
     void Loop();
     void Commit(std::vector<Job*>& batch);
+    void Answer(const std::vector<Job*>& batch, std::vector<ScoreRecord> stored);
     // The batch's writes and announcement in one transaction; answers the stored records.
     std::vector<ScoreRecord> WriteTogether(const std::vector<Job*>& batch);
 
