@@ -36,6 +36,10 @@ public:
     // Both throw DatabaseError; Execute answers the number of rows changed.
     virtual std::vector<SqlRow> Query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
     virtual int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    // One statement run once per parameter list, in order; answers the rows of each run. PostgreSQL
+    // sends them all before reading any answer (one round trip instead of one per run).
+    virtual std::vector<std::vector<SqlRow>> QueryMany(std::string_view sql,
+                                                       const std::vector<std::vector<SqlValue>>& paramLists);
 
     // Runs work inside one transaction: committed when it returns, rolled back when it throws.
     // Work inside work joins the outer transaction. SQLite runs one transaction at a time (other

@@ -62,39 +62,102 @@ void PostgresConnection::ReconnectIfLost() {
     Plain("SET client_min_messages TO WARNING");
 }
 
-std::vector<SqlRow> PostgresConnection::Run(std::string_view sql, const std::vector<SqlValue>& params,
-                                            int64_t* changed) {
-    ReconnectIfLost();
-    const std::string& name = StatementName(sql);
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    for (size_t i = 0; i < params.size(); ++i) {
-        if (std::holds_alternative<int64_t>(params[i])) texts[i] = std::to_string(std::get<int64_t>(params[i]));
-        else if (std::holds_alternative<std::string>(params[i])) texts[i] = std::get<std::string>(params[i]);
-        else continue;
-        values[i] = texts[i].c_str();
+namespace {
+
+// Parameter texts and the pointers libpq reads them through; null values stay null pointers.
+struct BoundParams {
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+
+    explicit BoundParams(const std::vector<SqlValue>& params) : texts(params.size()), values(params.size(), nullptr) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (std::holds_alternative<int64_t>(params[i])) texts[i] = std::to_string(std::get<int64_t>(params[i]));
+            else if (std::holds_alternative<std::string>(params[i])) texts[i] = std::get<std::string>(params[i]);
+            else continue;
+            values[i] = texts[i].c_str();
+        }
     }
-    ResultGuard guard{PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                                     nullptr, 0)};
-    auto status = PQresultStatus(guard.result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw DatabaseError(ErrorText(conn_));
+};
+
+std::vector<SqlRow> RowsOf(PGresult* result) {
     std::vector<SqlRow> rows;
-    int count = PQntuples(guard.result), columns = PQnfields(guard.result);
+    int count = PQntuples(result), columns = PQnfields(result);
     rows.reserve(count);
     for (int r = 0; r < count; ++r) {
         SqlRow row;
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(guard.result, r, c)) row.cells.emplace_back(std::nullopt);
-            else row.cells.emplace_back(std::string(PQgetvalue(guard.result, r, c), PQgetlength(guard.result, r, c)));
+            if (PQgetisnull(result, r, c)) row.cells.emplace_back(std::nullopt);
+            else row.cells.emplace_back(std::string(PQgetvalue(result, r, c), PQgetlength(result, r, c)));
         }
         rows.push_back(std::move(row));
     }
+    return rows;
+}
+
+bool Succeeded(PGresult* result) {
+    auto status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+}  // namespace
+
+std::vector<SqlRow> PostgresConnection::Run(std::string_view sql, const std::vector<SqlValue>& params,
+                                            int64_t* changed) {
+    ReconnectIfLost();
+    const std::string& name = StatementName(sql);
+    BoundParams bound(params);
+    ResultGuard guard{PQexecPrepared(conn_, name.c_str(), static_cast<int>(bound.values.size()), bound.values.data(),
+                                     nullptr, nullptr, 0)};
+    if (!Succeeded(guard.result)) throw DatabaseError(ErrorText(conn_));
+    std::vector<SqlRow> rows = RowsOf(guard.result);
     if (changed) {
         const char* tuples = PQcmdTuples(guard.result);
         *changed = 0;
         std::from_chars(tuples, tuples + std::char_traits<char>::length(tuples), *changed);
     }
     return rows;
+}
+
+std::vector<std::vector<SqlRow>> PostgresConnection::RunMany(std::string_view sql,
+                                                             const std::vector<std::vector<SqlValue>>& paramLists) {
+    ReconnectIfLost();
+    const std::string name = StatementName(sql);
+    if (!PQenterPipelineMode(conn_)) throw DatabaseError("pipeline: " + ErrorText(conn_));
+    std::string error;
+    size_t sent = 0;
+    for (const auto& params : paramLists) {
+        BoundParams bound(params);
+        if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(bound.values.size()), bound.values.data(),
+                                 nullptr, nullptr, 0)) {
+            error = ErrorText(conn_);
+            break;
+        }
+        ++sent;
+    }
+    std::vector<std::vector<SqlRow>> answers;
+    answers.reserve(sent);
+    if (PQpipelineSync(conn_)) {
+        // Every run's results end with a null; the sync's own result closes the pipeline.
+        for (size_t i = 0; i < sent; ++i) {
+            for (PGresult* result; (result = PQgetResult(conn_)) != nullptr;) {
+                ResultGuard guard{result};
+                if (Succeeded(result)) answers.push_back(RowsOf(result));
+                else if (error.empty()) error = PQresultErrorMessage(result);
+            }
+        }
+        for (PGresult* result; (result = PQgetResult(conn_)) != nullptr;) {
+            ResultGuard guard{result};
+            if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) break;
+        }
+    } else if (error.empty()) {
+        error = ErrorText(conn_);
+    }
+    PQexitPipelineMode(conn_);
+    if (!error.empty() || answers.size() != paramLists.size()) {
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        throw DatabaseError(error.empty() ? "pipeline: missing answers" : error);
+    }
+    return answers;
 }
 
 void PostgresConnection::Begin() {

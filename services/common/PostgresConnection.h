@@ -21,6 +21,8 @@ public:
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& params, int64_t* changed);
+    // Sends every run before reading the answers (pipeline mode); throws the first error.
+    std::vector<std::vector<SqlRow>> RunMany(std::string_view sql, const std::vector<std::vector<SqlValue>>& paramLists);
     void Begin();
     void Commit();
     // Ends a failed transaction; a lost session needs nothing.

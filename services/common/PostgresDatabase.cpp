@@ -66,18 +66,28 @@ PostgresConnection* PostgresDatabase::Bound() const {
     return nullptr;
 }
 
-std::vector<SqlRow> PostgresDatabase::Run(std::string_view sql, const std::vector<SqlValue>& params,
-                                          int64_t* changed) {
-    if (PostgresConnection* bound = Bound()) return bound->Run(sql, params, changed);
+template <class Use>
+auto PostgresDatabase::OnConnection(Use use) {
+    if (PostgresConnection* bound = Bound()) return use(*bound);
     auto connection = Borrow();
     try {
-        auto rows = connection->Run(sql, params, changed);
+        auto answer = use(*connection);
         GiveBack(std::move(connection));
-        return rows;
+        return answer;
     } catch (...) {
         GiveBack(std::move(connection));
         throw;
     }
+}
+
+std::vector<SqlRow> PostgresDatabase::Run(std::string_view sql, const std::vector<SqlValue>& params,
+                                          int64_t* changed) {
+    return OnConnection([&](PostgresConnection& connection) { return connection.Run(sql, params, changed); });
+}
+
+std::vector<std::vector<SqlRow>> PostgresDatabase::QueryMany(std::string_view sql,
+                                                             const std::vector<std::vector<SqlValue>>& paramLists) {
+    return OnConnection([&](PostgresConnection& connection) { return connection.RunMany(sql, paramLists); });
 }
 
 std::vector<SqlRow> PostgresDatabase::Query(std::string_view sql, const std::vector<SqlValue>& params) {

@@ -23,6 +23,8 @@ public:
 
     std::vector<SqlRow> Query(std::string_view sql, const std::vector<SqlValue>& params) override;
     int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params) override;
+    std::vector<std::vector<SqlRow>> QueryMany(std::string_view sql,
+                                               const std::vector<std::vector<SqlValue>>& paramLists) override;
     void Transaction(const std::function<void()>& work) override;
     std::string Kind() const override { return "postgresql"; }
     size_t OpenConnections() const;
@@ -34,6 +36,9 @@ private:
     // The connection of the transaction this thread is in, if any.
     PostgresConnection* Bound() const;
     std::vector<SqlRow> Run(std::string_view sql, const std::vector<SqlValue>& params, int64_t* changed);
+    // Runs use on this thread's transaction's connection, or on a borrowed one.
+    template <class Use>
+    auto OnConnection(Use use);
 
     const std::string url_;
     const size_t poolSize_;

@@ -37,21 +37,40 @@ std::vector<ScoreRecord> ScoreStore::LoadTable(const std::string& table) {
     return records;
 }
 
-ScoreRecord ScoreStore::Merge(const std::string& table, const ScoreRecord& p, int64_t seq) {
-    // The row lock the upsert takes makes the read of the old values and the write one step.
-    auto rows = db_.Query(
-        std::string("INSERT INTO scores (tbl, id_user, name, avatar, score, country, win, lose, fail, best_seq, rev)"
-                    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, 1)"
-                    " ON CONFLICT (tbl, id_user) DO UPDATE SET name = excluded.name, avatar = excluded.avatar,"
-                    " country = excluded.country, win = scores.win + excluded.win,"
-                    " lose = scores.lose + excluded.lose, fail = scores.fail + excluded.fail,"
-                    " best_seq = CASE WHEN excluded.score > scores.score THEN excluded.best_seq"
-                    " ELSE scores.best_seq END,"
-                    " score = CASE WHEN excluded.score > scores.score THEN excluded.score ELSE scores.score END,"
-                    " rev = scores.rev + 1"
-                    " RETURNING ") + kColumns,
-        {table, p.idUser, p.name, p.avatar, p.score, p.country, p.win, p.lose, p.fail, seq});
-    return RecordOf(rows.at(0));
+namespace {
+
+// The row lock the upsert takes makes the read of the old values and the write one step.
+const std::string kMerge =
+    std::string("INSERT INTO scores (tbl, id_user, name, avatar, score, country, win, lose, fail, best_seq, rev)"
+                " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, 1)"
+                " ON CONFLICT (tbl, id_user) DO UPDATE SET name = excluded.name, avatar = excluded.avatar,"
+                " country = excluded.country, win = scores.win + excluded.win,"
+                " lose = scores.lose + excluded.lose, fail = scores.fail + excluded.fail,"
+                " best_seq = CASE WHEN excluded.score > scores.score THEN excluded.best_seq"
+                " ELSE scores.best_seq END,"
+                " score = CASE WHEN excluded.score > scores.score THEN excluded.score ELSE scores.score END,"
+                " rev = scores.rev + 1"
+                " RETURNING ") + kColumns;
+
+std::vector<SqlValue> MergeParams(const std::string& table, const ScoreRecord& p, int64_t seq) {
+    return {table, p.idUser, p.name, p.avatar, p.score, p.country, p.win, p.lose, p.fail, seq};
+}
+
+}  // namespace
+
+ScoreRecord ScoreStore::Merge(const std::string& table, const ScoreRecord& post, int64_t seq) {
+    return RecordOf(db_.Query(kMerge, MergeParams(table, post, seq)).at(0));
+}
+
+std::vector<ScoreRecord> ScoreStore::MergeAll(const std::string& table, const std::vector<const ScoreRecord*>& posts,
+                                              const std::vector<int64_t>& seqs) {
+    std::vector<std::vector<SqlValue>> params;
+    params.reserve(posts.size());
+    for (size_t i = 0; i < posts.size(); ++i) params.push_back(MergeParams(table, *posts[i], seqs[i]));
+    std::vector<ScoreRecord> stored;
+    stored.reserve(posts.size());
+    for (const auto& rows : db_.QueryMany(kMerge, params)) stored.push_back(RecordOf(rows.at(0)));
+    return stored;
 }
 
 }  // namespace kv::services

@@ -20,6 +20,9 @@ public:
     // sequence `seq` when the post beats it), name, avatar and country replaced. Answers the
     // stored record with its new version.
     ScoreRecord Merge(const std::string& table, const ScoreRecord& post, int64_t seq);
+    // Merges many posts in order, as Merge each (sent together where the storage can).
+    std::vector<ScoreRecord> MergeAll(const std::string& table, const std::vector<const ScoreRecord*>& posts,
+                                      const std::vector<int64_t>& seqs);
 
 private:
     Database& db_;

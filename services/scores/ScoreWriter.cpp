@@ -58,8 +58,14 @@ void ScoreWriter::Loop() {
 std::vector<ScoreRecord> ScoreWriter::WriteTogether(const std::vector<Job*>& batch) {
     std::vector<ScoreRecord> stored;
     stored.reserve(batch.size());
+    std::vector<const ScoreRecord*> posts;
+    std::vector<int64_t> seqs;
+    for (const Job* job : batch) {
+        posts.push_back(&job->post);
+        seqs.push_back(job->seq);
+    }
     db_.Transaction([&] {
-        for (Job* job : batch) stored.push_back(store_.Merge(table_, job->post, job->seq));
+        stored = store_.MergeAll(table_, posts, seqs);
         if (options_.channel.empty()) return;
         for (const std::string& payload : Announcements(options_.instanceId, stored))
             db_.Query("SELECT pg_notify($1, $2)", {options_.channel, payload});
