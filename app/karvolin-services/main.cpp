@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -259,14 +260,28 @@ int main(int argc, char** argv) {
         SystemClock clock;
         backend.hashKey = Secrets::LoadOrCreateKey(keyFile);
         std::unique_ptr<Database> db = Database::Open(database, static_cast<size_t>(databaseConnections));
-        ScoreService scoreService(*db, clock, scores);
+        std::unique_ptr<ScoreService> scoreService;
+        std::unique_ptr<BackendApi> api;
+        // Instances started together on an empty PostgreSQL race to create the same tables, and
+        // the loser's CREATE fails though the table is there: it tries again.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                scoreService = std::make_unique<ScoreService>(*db, clock, scores);
+                api = std::make_unique<BackendApi>(*db, clock, backend);
+                break;
+            } catch (const DatabaseError& e) {
+                if (sqlite || attempt == 3) throw;
+                ServiceLog::Line(std::string("storage: setting up again: ") + e.what());
+                scoreService.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+            }
+        }
         // Instances on one PostgreSQL announce their posts to each other, so every list follows.
-        if (!sqlite) scoreService.FollowOtherInstances(database);
-        BackendApi api(*db, clock, backend);
+        if (!sqlite) scoreService->FollowOtherInstances(database);
         HttpService service(http);
         service.SetHealthCheck([&db] { return StorageReachable(*db); });
-        ScoreRoutes::Register(service.Server(), scoreService);
-        BackendRoutes::Register(service.Server(), api);
+        ScoreRoutes::Register(service.Server(), *scoreService);
+        BackendRoutes::Register(service.Server(), *api);
         std::string error;
         if (!service.Bind(&error)) {
             ServiceLog::Flush();

@@ -18,11 +18,17 @@ php_pid=
 made=()
 
 cleanup() {
-  if [ -n "$php_pid" ]; then kill -TERM "$php_pid" 2>/dev/null || true; wait "$php_pid" 2>/dev/null || true; fi
+  stop_php
   for name in "${made[@]}"; do psql -q "$storage" -c "DROP DATABASE IF EXISTS $name" >/dev/null 2>&1 || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The built-in server's workers outlive their parent: the whole process group is stopped.
+stop_php() {
+  if [ -n "$php_pid" ]; then kill -TERM -- "-$php_pid" 2>/dev/null || true; wait "$php_pid" 2>/dev/null || true; fi
+  php_pid=
+}
 
 fresh_database() {  # prints what --database (ours) takes
   if [ "$storage" = sqlite ]; then echo "$work/$1.db"; return; fi
@@ -54,7 +60,7 @@ else
 fi
 port=$(free_port)
 KV_PEER_DSN=$(pdo_dsn "$peer_db") PHP_CLI_SERVER_WORKERS=$workers \
-  php -d display_errors=stderr -S "127.0.0.1:$port" "$here/php-peer/router.php" 2>"$work/php.log" &
+  setsid php -d display_errors=stderr -S "127.0.0.1:$port" "$here/php-peer/router.php" 2>"$work/php.log" &
 php_pid=$!
 for _ in $(seq 1 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.05; done
 check=$(curl -s -d "table=useKarvolin&limit=1" "http://127.0.0.1:$port/GetScoreKV.php")
@@ -63,7 +69,7 @@ for load in world post; do
   echo "== $load: wrk -t2 -c$connections -d${seconds}s --latency"
   wrk -t2 -c"$connections" -d"${seconds}s" --latency -s "$here/$load.lua" "http://127.0.0.1:$port"
 done
-kill -TERM "$php_pid"; wait "$php_pid" 2>/dev/null || true; php_pid=
+stop_php
 
 echo "=== karvolin-services, $storage"
 "$here/run-wrk.sh" "$build" "$seconds" "$connections" $([ "$storage" = sqlite ] || fresh_database ours)

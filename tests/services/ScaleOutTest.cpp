@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -102,6 +103,27 @@ TEST_P(ScaleOutTest, APostToOneInstanceShowsInTheOthersListsWithinASecond) {
                                       << List(c.otherPort, c.path, c.country);
     }
     EXPECT_EQ(List(a->Port(), "/GetScoreKV.php"), List(b->Port(), "/GetScoreKV.php"));
+}
+
+// Started at the same moment on an empty database, both create the tables and both serve.
+TEST_P(ScaleOutTest, InstancesStartedTogetherOnAnEmptyDatabaseBothServe) {
+    if (!Postgres()) GTEST_SKIP() << "instances share PostgreSQL only";
+    for (int round = 0; round < 3; ++round) {
+        auto again = std::make_unique<TestStorage>(GetParam());
+        storage_.swap(again);
+        auto first = std::async(std::launch::async, [&] { return Start(); });
+        auto second = std::async(std::launch::async, [&] { return Start(); });
+        std::unique_ptr<ServerProcess> a, b;
+        try {
+            a = first.get();
+            b = second.get();
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        httplib::Client toA("127.0.0.1", a->Port());
+        ASSERT_TRUE(PostDone(toA, PostForm("first", 5)));
+        EXPECT_TRUE(TimeUntilListed(b->Port(), "/GetScoreKV.php", "P first;Null;5", std::chrono::milliseconds(1000)));
+    }
 }
 
 // Wins of one player posted to both instances at once: each post adds its count in the database

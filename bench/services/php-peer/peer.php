@@ -64,8 +64,10 @@ function peer_table(): bool {
 }
 
 function peer_valid_name(string $name): bool {
-    if ($name === '' || strlen($name) > 128 || !mb_check_encoding($name, 'UTF-8')) return false;
-    if (mb_strlen($name, 'UTF-8') > 32 || str_contains($name, ';')) return false;
+    // preg with /u refuses text that is not UTF-8; the count of its matches is the code points.
+    if ($name === '' || strlen($name) > 128 || str_contains($name, ';')) return false;
+    $codePoints = preg_match_all('/./us', $name);
+    if ($codePoints === false || $codePoints > 32) return false;
     // Control characters, direction marks, embeddings, overrides, isolates, line and paragraph separators.
     return !preg_match('/[\x{0000}-\x{001F}\x{007F}-\x{009F}\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}\x{2028}\x{2029}]/u', $name);
 }
