@@ -52,7 +52,7 @@ awk '{ v = $5; ms = v + 0; if (v ~ /us$/) ms /= 1000; else if (v ~ /[0-9]s$/ && 
        key = $1 " " $2 " " $3; rps[key] = rps[key] " " $4; p99[key] = p99[key] " " ms }
      END { for (key in rps) print key, rps[key], "|", p99[key] }' "$results" | sort |
   while read -r build storage load rest; do
-    r=$(echo "${rest%%|*}" | tr ' ' '\n' | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-    p=$(echo "${rest##*|}" | tr ' ' '\n' | grep . | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+    r=$(echo "${rest%%|*}" | tr ' ' '\n' | grep . | sort -g | awk '{ a[NR] = $1 } END { printf "%.2f\n", (a[int((NR + 1) / 2)] + a[int(NR / 2) + 1]) / 2 }')
+    p=$(echo "${rest##*|}" | tr ' ' '\n' | grep . | sort -g | awk '{ a[NR] = $1 } END { printf "%.2f\n", (a[int((NR + 1) / 2)] + a[int(NR / 2) + 1]) / 2 }')
     printf '%-40s %-10s %-6s %10s req/s  p99 %8s ms\n' "$build" "$storage" "$load" "$r" "$p"
   done
