@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +139,13 @@ int main(int argc, char** argv) {
 
     app.add_option("--listen", listen, "HOST:PORT to serve HTTP on (port 0: any free port)")->capture_default_str();
     app.add_option("--database", database, "SQLite file, or a postgresql:// address")->capture_default_str();
+    int databaseConnections = 16;
+    app.add_option("--database-connections", databaseConnections,
+                   "PostgreSQL connections this instance may open (requests and transactions run side by side)")
+        ->capture_default_str()->check(CLI::Range(2, 1000));
+    app.add_option("--score-writers", scores.writers,
+                   "score-post group commits under way at once on PostgreSQL (each takes a connection)")
+        ->capture_default_str()->check(CLI::Range(1, 64));
     app.add_option("--threads", http.threads, "HTTP worker threads (each keep-alive client holds one)")
         ->capture_default_str()->check(CLI::Range(2, 4096));
     app.add_option("--max-connections", http.maxConnections, "client connections open at once (more are answered 503)")
@@ -251,13 +259,29 @@ int main(int argc, char** argv) {
     try {
         SystemClock clock;
         backend.hashKey = Secrets::LoadOrCreateKey(keyFile);
-        std::unique_ptr<Database> db = Database::Open(database);
-        ScoreService scoreService(*db, clock, scores);
-        BackendApi api(*db, clock, backend);
+        std::unique_ptr<Database> db = Database::Open(database, static_cast<size_t>(databaseConnections));
+        std::unique_ptr<ScoreService> scoreService;
+        std::unique_ptr<BackendApi> api;
+        // Instances started together on an empty PostgreSQL race to create the same tables, and
+        // the loser's CREATE fails though the table is there: it tries again.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                scoreService = std::make_unique<ScoreService>(*db, clock, scores);
+                api = std::make_unique<BackendApi>(*db, clock, backend);
+                break;
+            } catch (const DatabaseError& e) {
+                if (sqlite || attempt == 3) throw;
+                ServiceLog::Line(std::string("storage: setting up again: ") + e.what());
+                scoreService.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+            }
+        }
+        // Instances on one PostgreSQL announce their posts to each other, so every list follows.
+        if (!sqlite) scoreService->FollowOtherInstances(database);
         HttpService service(http);
         service.SetHealthCheck([&db] { return StorageReachable(*db); });
-        ScoreRoutes::Register(service.Server(), scoreService);
-        BackendRoutes::Register(service.Server(), api);
+        ScoreRoutes::Register(service.Server(), *scoreService);
+        BackendRoutes::Register(service.Server(), *api);
         std::string error;
         if (!service.Bind(&error)) {
             ServiceLog::Flush();

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
             record.win = random() % 3 == 0 ? random() % 50 : 0;
             record.lose = random() % 20;
             record.bestSeq = i + 1;
-            store.Save("useKarvolin", record);
+            store.Merge("useKarvolin", record, record.bestSeq);
         }
     });
     std::printf("seeded %ld records\n", count);

@@ -77,14 +77,23 @@ void AccountStore::Insert(const NewAccount& a) {
 
 bool AccountStore::SetDisplayName(const std::string& playerId, const std::string& name) {
     bool set = false;
-    db_.Transaction([&] {
-        std::string key = NameKey(name);
+    const std::string key = NameKey(name);
+    auto heldByAnother = [&] {
         auto holders = db_.Query("SELECT player_id FROM accounts WHERE display_name_key = $1", {key});
-        if (!holders.empty() && holders[0].Text(0) != playerId) return;
-        db_.Execute("UPDATE accounts SET display_name = $1, display_name_key = $2 WHERE player_id = $3",
-                    {name, key, playerId});
-        set = true;
-    });
+        return !holders.empty() && holders[0].Text(0) != playerId;
+    };
+    try {
+        db_.Transaction([&] {
+            if (heldByAnother()) return;
+            db_.Execute("UPDATE accounts SET display_name = $1, display_name_key = $2 WHERE player_id = $3",
+                        {name, key, playerId});
+            set = true;
+        });
+    } catch (const DatabaseError&) {
+        // Another player took the name on another connection between the check and the update.
+        if (heldByAnother()) return false;
+        throw;
+    }
     return set;
 }
 
@@ -122,14 +131,11 @@ void AccountStore::AddResetToken(const std::string& tokenHash, const Session& ow
 }
 
 std::optional<std::string> AccountStore::TakeResetToken(const std::string& tokenHash, int64_t nowMs) {
-    std::optional<std::string> owner;
-    db_.Transaction([&] {
-        auto rows = db_.Query("SELECT player_id, expires_ms FROM reset_tokens WHERE token_hash = $1", {tokenHash});
-        if (rows.empty()) return;
-        db_.Execute("DELETE FROM reset_tokens WHERE token_hash = $1", {tokenHash});
-        if (rows[0].Int(1) > nowMs) owner = rows[0].Text(0);
-    });
-    return owner;
+    // One statement takes the token: of two uses at once on two connections only one gets a row.
+    auto rows = db_.Query("DELETE FROM reset_tokens WHERE token_hash = $1 RETURNING player_id, expires_ms",
+                          {tokenHash});
+    if (rows.empty() || rows[0].Int(1) <= nowMs) return std::nullopt;
+    return rows[0].Text(0);
 }
 
 }  // namespace kv::services

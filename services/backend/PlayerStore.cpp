@@ -79,25 +79,40 @@ bool PlayerStore::UpdateStatistics(const std::string& playerId, const std::vecto
     return true;
 }
 
+// Each write is one statement that reads the old value under the row's lock, so writes of one
+// player on other connections or other instances never lose one another.
 void PlayerStore::WriteStatistic(const std::string& playerId, const StatisticWrite& write, int64_t nowMs) {
-    auto rows = db_.Query("SELECT value, reached_ms FROM statistics WHERE player_id = $1 AND name = $2",
-                          {playerId, write.name});
-    int64_t next = write.value, reached = nowMs;
-    if (!rows.empty()) {
-        int64_t current = rows[0].Int(0), value = write.value;
-        if (write.aggregation == Aggregation::Best && value <= current) return;
-        if (write.aggregation == Aggregation::Sum) {
-            constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
-            bool overflows = value > 0 ? current > kMax - value : current < kMin - value;
-            next = overflows ? (value > 0 ? kMax : kMin) : current + value;
-        }
-        // An unchanged value keeps its place among equals.
-        if (next == current) reached = rows[0].Int(1);
-    }
-    db_.Execute(
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+    static const std::string insert =
         "INSERT INTO statistics (player_id, name, value, reached_ms) VALUES ($1, $2, $3, $4)"
-        " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached_ms = excluded.reached_ms",
-        {playerId, write.name, next, reached});
+        " ON CONFLICT (player_id, name) DO UPDATE SET ";
+    // An unchanged value keeps its place among equals.
+    auto keepReachedIfSame = [](const std::string& next) {
+        return "value = " + next + ", reached_ms = CASE WHEN " + next +
+               " = statistics.value THEN statistics.reached_ms ELSE excluded.reached_ms END";
+    };
+    switch (write.aggregation) {
+    case Aggregation::Best:
+        db_.Execute(insert + "value = excluded.value, reached_ms = excluded.reached_ms"
+                             " WHERE excluded.value > statistics.value",
+                    {playerId, write.name, write.value, nowMs});
+        return;
+    case Aggregation::Last:
+        db_.Execute(insert + keepReachedIfSame("excluded.value"), {playerId, write.name, write.value, nowMs});
+        return;
+    case Aggregation::Sum: {
+        // Sums stop at the ends of the range; the bound is worked out here so the database never
+        // computes a sum that overflows.
+        static const std::string up = insert + keepReachedIfSame(
+            "CASE WHEN statistics.value > $5 THEN $6 ELSE statistics.value + excluded.value END");
+        static const std::string down = insert + keepReachedIfSame(
+            "CASE WHEN statistics.value < $5 THEN $6 ELSE statistics.value + excluded.value END");
+        const bool rising = write.value >= 0;
+        db_.Execute(rising ? up : down, {playerId, write.name, write.value, nowMs,
+                                         rising ? kMax - write.value : kMin - write.value, rising ? kMax : kMin});
+        return;
+    }
+    }
 }
 
 std::vector<LeaderboardEntry> PlayerStore::Leaderboard(const std::string& name, int64_t start, int64_t count) {

@@ -1,7 +1,11 @@
 #include "services/backend/Secrets.h"
 
 #include <sodium.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <stdexcept>
@@ -59,21 +63,31 @@ std::string Secrets::KeyedHash(const std::string& text) const {
     return Hex(hash, sizeof hash);
 }
 
+namespace {
+
+// Writes a new key beside path and links it into place: of instances starting together on a
+// missing file, one key wins whole and the others read it; it is on disk before it is used.
+void CreateKeyFile(const std::string& path) {
+    unsigned char bytes[crypto_generichash_KEYBYTES];
+    randombytes_buf(bytes, sizeof bytes);
+    const std::string text = Hex(bytes, sizeof bytes) + "\n";
+    const std::string temporary = path + ".new-" + Secrets::RandomId();
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot write the key file " + path);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    const bool linked = written && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    ::unlink(temporary.c_str());
+    if (!linked) throw std::runtime_error("cannot write the key file " + path);
+}
+
+}  // namespace
+
 std::string Secrets::LoadOrCreateKey(const std::string& path) {
     RequireSodium();
+    if (::access(path.c_str(), F_OK) != 0) CreateKeyFile(path);
     std::string hex;
-    if (std::ifstream in(path); in) {
-        in >> hex;
-    } else {
-        unsigned char bytes[crypto_generichash_KEYBYTES];
-        randombytes_buf(bytes, sizeof bytes);
-        hex = Hex(bytes, sizeof bytes);
-        mode_t previous = umask(077);
-        std::ofstream out(path);
-        umask(previous);
-        out << hex << '\n';
-        if (!out.flush()) throw std::runtime_error("cannot write the key file " + path);
-    }
+    if (std::ifstream in(path); in) in >> hex;
     std::string key(crypto_generichash_KEYBYTES, '\0');
     size_t length = 0;
     if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), hex.c_str(), hex.size(), nullptr,

@@ -22,9 +22,17 @@ int64_t SqlRow::Int(size_t column) const {
     return value;
 }
 
-std::unique_ptr<Database> Database::Open(const std::string& target) {
+std::vector<std::vector<SqlRow>> Database::QueryMany(std::string_view sql,
+                                                    const std::vector<std::vector<SqlValue>>& paramLists) {
+    std::vector<std::vector<SqlRow>> answers;
+    answers.reserve(paramLists.size());
+    for (const auto& params : paramLists) answers.push_back(Query(sql, params));
+    return answers;
+}
+
+std::unique_ptr<Database> Database::Open(const std::string& target, size_t connections) {
     if (target.starts_with("postgresql://") || target.starts_with("postgres://"))
-        return std::make_unique<PostgresDatabase>(target);
+        return std::make_unique<PostgresDatabase>(target, connections);
     return std::make_unique<SqliteDatabase>(target);
 }
 

@@ -36,15 +36,22 @@ public:
     // Both throw DatabaseError; Execute answers the number of rows changed.
     virtual std::vector<SqlRow> Query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
     virtual int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    // One statement run once per parameter list, in order; answers the rows of each run. PostgreSQL
+    // sends them all before reading any answer (one round trip instead of one per run).
+    virtual std::vector<std::vector<SqlRow>> QueryMany(std::string_view sql,
+                                                       const std::vector<std::vector<SqlValue>>& paramLists);
 
     // Runs work inside one transaction: committed when it returns, rolled back when it throws.
-    // Calls from other threads wait until it ends.
+    // Work inside work joins the outer transaction. SQLite runs one transaction at a time (other
+    // threads wait); PostgreSQL runs them side by side on connections of its pool, so a unit that
+    // reads and then writes must lock or check in its own statements.
     virtual void Transaction(const std::function<void()>& work) = 0;
 
     virtual std::string Kind() const = 0;
 
-    // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is a SQLite file.
-    static std::unique_ptr<Database> Open(const std::string& target);
+    // "postgresql://..." or "postgres://..." opens PostgreSQL with up to `connections` connections;
+    // anything else is a SQLite file.
+    static std::unique_ptr<Database> Open(const std::string& target, size_t connections = 16);
 };
 
 }  // namespace kv::services

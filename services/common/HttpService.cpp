@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 
 #include "services/common/Database.h"
 #include "services/common/GuardedServer.h"
@@ -191,10 +192,29 @@ bool HttpService::Bind(std::string* error) {
     return true;
 }
 
-void HttpService::Run() { server_->listen_after_bind(); }
+void HttpService::Run() {
+    {
+        std::lock_guard lock(runMutex_);
+        if (stopRequested_) return;
+        runEntered_ = true;
+    }
+    server_->listen_after_bind();
+    runReturned_ = true;
+}
 
 void HttpService::Stop() {
     server_->BeginStop();
+    bool entered = false;
+    {
+        std::lock_guard lock(runMutex_);
+        stopRequested_ = true;
+        entered = runEntered_;
+    }
+    // The server takes a stop only once its loop runs; one asked for while Run is still entering
+    // it would be lost and serving would go on for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (entered && !runReturned_ && !server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server_->stop();
 }
 

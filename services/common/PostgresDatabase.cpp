@@ -1,101 +1,93 @@
 #include "services/common/PostgresDatabase.h"
 
-#include <libpq-fe.h>
+#include <algorithm>
+#include <utility>
 
-#include <charconv>
+#include "services/common/PostgresConnection.h"
 
 namespace kv::services {
 
 namespace {
 
-struct ResultGuard {
-    PGresult* result;
-    ~ResultGuard() { PQclear(result); }
+struct Binding {
+    const PostgresDatabase* db;
+    PostgresConnection* connection;
 };
 
-std::string ErrorText(pg_conn* conn) {
-    std::string text = PQerrorMessage(conn);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
+// Transactions in progress on this thread, one per database.
+thread_local std::vector<Binding> bindings;
 
 }  // namespace
 
-PostgresDatabase::PostgresDatabase(const std::string& url) {
-    conn_ = PQconnectdb(url.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        // The address may carry a password: the error names the server's complaint only.
-        std::string message = ErrorText(conn_);
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw DatabaseError("cannot connect to PostgreSQL: " + message);
+PostgresDatabase::PostgresDatabase(const std::string& url, size_t poolSize)
+    : url_(url), poolSize_(std::max<size_t>(1, poolSize)) {
+    // The first connection at once, so a wrong address fails the start rather than the first request.
+    GiveBack(Borrow());
+}
+
+PostgresDatabase::~PostgresDatabase() = default;
+
+size_t PostgresDatabase::OpenConnections() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+std::unique_ptr<PostgresConnection> PostgresDatabase::Borrow() {
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [this] { return !idle_.empty() || open_ < poolSize_; });
+    if (!idle_.empty()) {
+        auto connection = std::move(idle_.back());
+        idle_.pop_back();
+        return connection;
     }
-    Plain("SET client_min_messages TO WARNING");
+    ++open_;
+    lock.unlock();
+    try {
+        return std::make_unique<PostgresConnection>(url_);
+    } catch (...) {
+        lock.lock();
+        --open_;
+        returned_.notify_one();
+        throw;
+    }
 }
 
-PostgresDatabase::~PostgresDatabase() { PQfinish(conn_); }
-
-void PostgresDatabase::Plain(const char* sql) {
-    ResultGuard guard{PQexec(conn_, sql)};
-    auto status = PQresultStatus(guard.result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw DatabaseError(std::string(sql) + ": " + ErrorText(conn_));
+void PostgresDatabase::GiveBack(std::unique_ptr<PostgresConnection> connection) {
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(connection));
+    }
+    returned_.notify_one();
 }
 
-const std::string& PostgresDatabase::StatementName(std::string_view sql) {
-    auto found = statements_.find(sql);
-    if (found != statements_.end()) return found->second;
-    std::string name = "s" + std::to_string(statements_.size());
-    ResultGuard guard{PQprepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr)};
-    if (PQresultStatus(guard.result) != PGRES_COMMAND_OK) throw DatabaseError("prepare: " + ErrorText(conn_));
-    return statements_.emplace(std::string(sql), name).first->second;
+PostgresConnection* PostgresDatabase::Bound() const {
+    for (const Binding& binding : bindings)
+        if (binding.db == this) return binding.connection;
+    return nullptr;
 }
 
-void PostgresDatabase::ReconnectIfLost() {
-    if (PQstatus(conn_) == CONNECTION_OK) return;
-    // Inside a transaction the work done so far is gone with the session: the whole unit fails.
-    if (inTransaction_) throw DatabaseError("PostgreSQL connection lost during a transaction");
-    // Prepared statements belong to the lost session and are prepared again on first use.
-    PQreset(conn_);
-    statements_.clear();
-    if (PQstatus(conn_) != CONNECTION_OK) throw DatabaseError("PostgreSQL connection lost: " + ErrorText(conn_));
-    Plain("SET client_min_messages TO WARNING");
+template <class Use>
+auto PostgresDatabase::OnConnection(Use use) {
+    if (PostgresConnection* bound = Bound()) return use(*bound);
+    auto connection = Borrow();
+    try {
+        auto answer = use(*connection);
+        GiveBack(std::move(connection));
+        return answer;
+    } catch (...) {
+        GiveBack(std::move(connection));
+        throw;
+    }
 }
 
 std::vector<SqlRow> PostgresDatabase::Run(std::string_view sql, const std::vector<SqlValue>& params,
                                           int64_t* changed) {
-    std::lock_guard lock(mutex_);
-    ReconnectIfLost();
-    const std::string& name = StatementName(sql);
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    for (size_t i = 0; i < params.size(); ++i) {
-        if (std::holds_alternative<int64_t>(params[i])) texts[i] = std::to_string(std::get<int64_t>(params[i]));
-        else if (std::holds_alternative<std::string>(params[i])) texts[i] = std::get<std::string>(params[i]);
-        else continue;
-        values[i] = texts[i].c_str();
-    }
-    ResultGuard guard{PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                                     nullptr, 0)};
-    auto status = PQresultStatus(guard.result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw DatabaseError(ErrorText(conn_));
-    std::vector<SqlRow> rows;
-    int count = PQntuples(guard.result), columns = PQnfields(guard.result);
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
-        SqlRow row;
-        for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(guard.result, r, c)) row.cells.emplace_back(std::nullopt);
-            else row.cells.emplace_back(std::string(PQgetvalue(guard.result, r, c), PQgetlength(guard.result, r, c)));
-        }
-        rows.push_back(std::move(row));
-    }
-    if (changed) {
-        const char* tuples = PQcmdTuples(guard.result);
-        *changed = 0;
-        std::from_chars(tuples, tuples + std::char_traits<char>::length(tuples), *changed);
-    }
-    return rows;
+    return OnConnection([&](PostgresConnection& connection) { return connection.Run(sql, params, changed); });
+}
+
+std::vector<std::vector<SqlRow>> PostgresDatabase::QueryMany(std::string_view sql,
+                                                             const std::vector<std::vector<SqlValue>>& paramLists) {
+    return OnConnection([&](PostgresConnection& connection) { return connection.RunMany(sql, paramLists); });
 }
 
 std::vector<SqlRow> PostgresDatabase::Query(std::string_view sql, const std::vector<SqlValue>& params) {
@@ -109,19 +101,32 @@ int64_t PostgresDatabase::Execute(std::string_view sql, const std::vector<SqlVal
 }
 
 void PostgresDatabase::Transaction(const std::function<void()>& work) {
-    std::lock_guard lock(mutex_);
-    ReconnectIfLost();
-    Plain("BEGIN");
-    inTransaction_ = true;
-    try {
+    // A unit of work inside another one on this thread joins it.
+    if (Bound()) {
         work();
+        return;
+    }
+    auto connection = Borrow();
+    PostgresConnection* raw = connection.get();
+    auto unbind = [this] {
+        std::erase_if(bindings, [this](const Binding& binding) { return binding.db == this; });
+    };
+    try {
+        raw->Begin();
+        bindings.push_back({this, raw});
+        work();
+        unbind();
+        raw->Commit();
     } catch (...) {
-        inTransaction_ = false;
-        if (PQstatus(conn_) == CONNECTION_OK) Plain("ROLLBACK");
+        unbind();
+        try {
+            if (raw->InTransaction()) raw->Rollback();
+        } catch (const DatabaseError&) {
+        }
+        GiveBack(std::move(connection));
         throw;
     }
-    inTransaction_ = false;
-    Plain("COMMIT");
+    GiveBack(std::move(connection));
 }
 
 }  // namespace kv::services

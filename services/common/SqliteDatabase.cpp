@@ -30,17 +30,33 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     // WAL with NORMAL sync stays consistent after a crash; only the last commits may be lost on power loss.
     Run("PRAGMA synchronous=NORMAL");
     Run("PRAGMA foreign_keys=ON");
+    // The checkpoint thread copies the WAL back; a commit only does it itself (flushing the disk
+    // while every writer waits) when that thread has fallen far behind.
+    Run("PRAGMA wal_autocheckpoint=32768");
     checkpointer_ = std::thread(&SqliteDatabase::CheckpointLoop, this, path);
 }
 
 void SqliteDatabase::CheckpointLoop(std::string path) {
+    // The log starts over from its beginning only after a checkpoint that copied all of it, which
+    // never happens while commits keep coming. So: copy alongside the commits until little is
+    // left, then hold commits back for the short last pass.
+    constexpr int kRestartFrames = 4096;  // 16 MiB of log
+    constexpr int kTailFrames = 256;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
+    // A connection that has not read the database yet does not know it is in WAL mode, and its
+    // checkpoints would do nothing.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK) {
         std::unique_lock lock(stopMutex_);
-        // PASSIVE never blocks the writer; whatever it cannot copy now waits for the next round.
-        while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; }))
+        while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stopping_; })) {
+            int frames = 0, copied = 0;
+            // PASSIVE never blocks a commit; what it cannot copy now waits for the next round.
+            if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK)
+                continue;
+            if (frames < kRestartFrames || frames - copied > kTailFrames) continue;
+            std::lock_guard hold(mutex_);
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
     }
     sqlite3_close(db);
 }

@@ -77,6 +77,11 @@ RankingBoard::Standing RankingBoard::StandingOf(const ScoreRecord* record) const
 RankingBoard::Standing RankingBoard::Replace(const ScoreRecord& record, const ScoreRecord** stored) {
     auto& slot = records_[record.idUser];
     Standing before;
+    if (slot && slot->rev > record.rev) {
+        // Writes of other connections or instances may arrive out of order: an older one changes nothing.
+        *stored = nullptr;
+        return before;
+    }
     if (slot) {
         before = StandingOf(slot.get());
         Remove(slot.get());
@@ -103,23 +108,32 @@ void RankingBoard::Load(const std::vector<ScoreRecord>& records) {
     countryText_ = std::move(countries);
 }
 
-void RankingBoard::Put(const ScoreRecord& record) {
+void RankingBoard::Put(const ScoreRecord& record) { PutMany({record}); }
+
+void RankingBoard::PutMany(const std::vector<ScoreRecord>& records) {
     std::unique_lock lock(mutex_);
-    const ScoreRecord* stored = nullptr;
-    Standing before = Replace(record, &stored);
-    Standing after = StandingOf(stored);
-    // Only lists whose shown rows the record entered, left or sits in are rendered again.
+    // Only lists whose shown rows a record entered, left or sits in are rendered again, once.
+    bool worldChanged = false, multiplayerChanged = false;
+    std::set<std::string> countriesChanged;
+    for (const ScoreRecord& record : records) {
+        const ScoreRecord* stored = nullptr;
+        Standing before = Replace(record, &stored);
+        if (!stored) continue;
+        Standing after = StandingOf(stored);
+        worldChanged |= before.inWorldTop || after.inWorldTop;
+        multiplayerChanged |= before.inMultiplayerTop || after.inMultiplayerTop;
+        if (before.inCountryTop) countriesChanged.insert(before.country);
+        if (after.inCountryTop) countriesChanged.insert(after.country);
+    }
     Rendered world, multiplayer;
-    if (before.inWorldTop || after.inWorldTop) world = Render(world_, false);
-    if (before.inMultiplayerTop || after.inMultiplayerTop) multiplayer = Render(multiplayer_, true);
+    if (worldChanged) world = Render(world_, false);
+    if (multiplayerChanged) multiplayer = Render(multiplayer_, true);
     std::map<std::string, Rendered> countries;
-    auto renderCountry = [&](const std::string& code) {
-        if (code.empty() || code == "Null") return;
+    for (const std::string& code : countriesChanged) {
+        if (code.empty() || code == "Null") continue;
         auto found = countries_.find(code);
         countries[code] = found == countries_.end() ? Rendered{} : Render(found->second, false);
-    };
-    if (before.inCountryTop) renderCountry(before.country);
-    if (after.inCountryTop) renderCountry(after.country);
+    }
 
     std::lock_guard renderedLock(renderedMutex_);
     if (world) worldText_ = std::move(world);

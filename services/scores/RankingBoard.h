@@ -20,9 +20,12 @@ class RankingBoard {
 public:
     explicit RankingBoard(int listLength);
 
-    // Adds a record or replaces the one with the same idUser.
+    // Adds a record or replaces the one with the same idUser, unless the one held is newer (a
+    // higher rev).
     void Put(const ScoreRecord& record);
-    // Adds many records at start-up, rendering the lists once at the end.
+    // Puts a batch of records under one lock, rendering each touched list once.
+    void PutMany(const std::vector<ScoreRecord>& records);
+    // Puts many records (at start-up, or to catch up), rendering the lists once at the end.
     void Load(const std::vector<ScoreRecord>& records);
     std::optional<ScoreRecord> Find(const std::string& idUser) const;
     size_t Size() const;

@@ -16,6 +16,7 @@ struct ScoreRecord {
     int64_t lose = 0;
     int64_t fail = 0;
     int64_t bestSeq = 0;  // when the best score was first reached: earlier ranks first among equals
+    int64_t rev = 0;      // the stored row's version, one more on every write: a higher one is newer
 };
 
 }  // namespace kv::services

@@ -2,8 +2,8 @@
 // three ranking lists and the daily mission and challenge.
 #pragma once
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "services/common/Clock.h"
@@ -13,6 +13,7 @@
 #include "services/scores/RankingBoard.h"
 #include "services/scores/ScoreForm.h"
 #include "services/scores/ScoreStore.h"
+#include "services/scores/ScoreWriter.h"
 
 namespace kv::services {
 
@@ -29,11 +30,20 @@ struct ScoreSettings {
     // address stays well inside it.
     int newRecordsPerAddress = 30;
     int64_t newRecordWindowMs = 3'600'000;
+    // Group commits under way at once (PostgreSQL; SQLite writes one at a time).
+    int writers = 4;
 };
+
+class PostgresListener;
 
 class ScoreService {
 public:
     ScoreService(Database& db, const Clock& clock, ScoreSettings settings);
+    ~ScoreService();
+
+    // Keeps the lists up to date with the posts of other instances on the same PostgreSQL
+    // (`url`): they are announced at commit and arrive within moments.
+    void FollowOtherInstances(const std::string& url);
 
     // address: the client's, for the cap on new records; empty skips that cap.
     TextAnswer Post(const FormFields& fields, const std::string& address = "");
@@ -46,15 +56,24 @@ public:
     const RankingBoard& Board() const { return board_; }
 
 private:
-    ScoreRecord Merged(const ScoreRecord& post);
+    // A sequence for a new best score: rising within the instance and, across instances, in the
+    // order of their clocks' milliseconds.
+    int64_t NextSeq();
+    void SeenSeq(int64_t seq);
+    void ApplyAnnouncement(const std::string& payload);
+    void CatchUp();
 
+    Database& db_;
+    const Clock& clock_;
+    const std::string instanceId_;
     ScoreStore store_;
     DailyRecords daily_;
     RankingBoard board_;
     RateLimiter postLimiter_;
     RateLimiter newRecordLimiter_;
-    std::mutex postMutex_;  // a post's read, merge, write and index update happen as one step
-    int64_t nextSeq_ = 1;
+    std::atomic<int64_t> lastSeq_{0};
+    std::unique_ptr<ScoreWriter> writer_;
+    std::unique_ptr<PostgresListener> listener_;
 };
 
 }  // namespace kv::services

@@ -1,6 +1,9 @@
 // Every back-end call and its errors, over both storages, with an injected clock.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -311,6 +314,62 @@ TEST_P(BackendApiTest, ConcurrentSubtractionsNeverOverdraw) {
     EXPECT_EQ(granted, 5);
     EXPECT_EQ(refused, 19);
     EXPECT_EQ(Call("inventory/get", json::object(), token)["virtualCurrency"]["GM"], 0);
+}
+
+// Many requests of one player at once, each on a connection of its own where the storage has a
+// pool: every update counts once, a best stays the best, and charges take exactly the balance.
+TEST_P(BackendApiTest, ParallelUpdatesOfOnePlayerLoseNothing) {
+    constexpr int kThreads = 16, kEach = 10;
+    settings_.dailyCurrency["GM"] = 100;
+    Start();
+    const std::string token = Device("busy");
+    Call("inventory/get", json::object(), token);  // the day's refill is done before the race
+    std::atomic<int> granted{0}, refused{0}, failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                try {
+                    Call("statistics/update", {{"statistics", {{{"statisticName", "Coins"}, {"value", 1}},
+                                                               {{"statisticName", "Ranked"}, {"value", t * kEach + i}}}}},
+                         token);
+                    Call("currency/subtract", {{"virtualCurrency", "GM"}, {"amount", 1}}, token);
+                    ++granted;
+                } catch (const ApiError& error) {
+                    (error.Code() == "InsufficientFunds" ? refused : failed)++;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(granted, 100);
+    EXPECT_EQ(refused, kThreads * kEach - 100);
+    EXPECT_EQ(Call("inventory/get", json::object(), token)["virtualCurrency"]["GM"], 0);
+    auto value = [&](const char* statistic) {
+        return Call("leaderboard/get", {{"statisticName", statistic}, {"startPosition", 0}, {"maxResultsCount", 1}},
+                    token)["leaderboard"][0]["statValue"];
+    };
+    EXPECT_EQ(value("Coins"), kThreads * kEach);
+    EXPECT_EQ(value("Ranked"), kThreads * kEach - 1);
+}
+
+// A sum stops at the ends of the range instead of failing or wrapping around.
+TEST_P(BackendApiTest, SumsStopAtTheEndsOfTheRange) {
+    const std::string token = Device("rich");
+    auto add = [&](int64_t value) {
+        Call("statistics/update", {{"statistics", {{{"statisticName", "Coins"}, {"value", value}}}}}, token);
+        return Call("leaderboard/get", {{"statisticName", "Coins"}, {"startPosition", 0}, {"maxResultsCount", 1}},
+                    token)["leaderboard"][0]["statValue"].get<int64_t>();
+    };
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+    add(1);
+    for (const auto& [start, step, expected] : std::vector<std::tuple<int64_t, int64_t, int64_t>>{
+             {kMax - 5, 2'000'000'000, kMax}, {kMax - 5, 5, kMax}, {kMin + 5, -2'000'000'000, kMin},
+             {kMin + 5, -5, kMin}, {kMax, -1, kMax - 1}}) {
+        storage_->Db().Execute("UPDATE statistics SET value = $1 WHERE name = 'Coins'", {start});
+        EXPECT_EQ(add(step), expected) << start << " + " << step;
+    }
 }
 
 // Two services on one database, each with its own connection, charging the same player's last game

@@ -23,6 +23,8 @@ public:
     int Stop();
     // Sends SIGTERM and waits at most timeoutMs; -2 (after SIGKILL) when it did not exit in time.
     int StopWithin(int timeoutMs);
+    // Ends the program at once (SIGKILL), as a crash or a power cut would, and reaps it.
+    void Kill();
     pid_t Pid() const { return pid_; }
     std::string Log() const;
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "tests/services/TestStorage.h"
 
@@ -61,6 +63,42 @@ TEST_P(StorageTest, ConstraintViolationIsAnErrorAndLeavesTheStorageUsable) {
     EXPECT_THROW(db().Execute("INSERT INTO items (name) VALUES ('one')"), DatabaseError);
     db().Execute("INSERT INTO items (name) VALUES ('two')");
     EXPECT_EQ(Count(), 2);
+}
+
+TEST_P(StorageTest, ManyRunsOfOneStatementAnswerInOrderAndAFailedOneFailsTheTransaction) {
+    const std::string sql = "INSERT INTO items (name, amount) VALUES ($1, $2) RETURNING name, amount";
+    auto answers = db().QueryMany(sql, {{std::string("a"), int64_t{1}}, {std::string("b"), int64_t{2}}});
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].at(0).Text(0), "b");
+    EXPECT_EQ(answers[1].at(0).Int(1), 2);
+    // The second run breaks the key: nothing of the transaction is kept, and the storage goes on.
+    EXPECT_THROW(db().Transaction([&] {
+        db().QueryMany(sql, {{std::string("c"), int64_t{3}}, {std::string("a"), int64_t{4}}, {std::string("d"), int64_t{5}}});
+    }),
+                 DatabaseError);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_TRUE(db().QueryMany(sql, {}).empty());
+    db().Execute("INSERT INTO items (name) VALUES ('e')");
+    EXPECT_EQ(Count(), 3);
+}
+
+// Units of work on several threads at once (side by side on PostgreSQL's pool), each reading and
+// writing one counter in single statements: no update is lost.
+TEST_P(StorageTest, ParallelTransactionsLoseNoUpdate) {
+    db().Execute("INSERT INTO items (name, amount) VALUES ('counter', 0)");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i)
+                db().Transaction([&] {
+                    db().Execute("UPDATE items SET amount = amount + 1 WHERE name = 'counter'");
+                    db().Execute("INSERT INTO items (name) VALUES ($1)",
+                                 {"row-" + std::to_string(t) + "-" + std::to_string(i)});
+                });
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(db().Query("SELECT amount FROM items WHERE name = 'counter'").at(0).Int(0), 200);
+    EXPECT_EQ(Count(), 201);
 }
 
 TEST_P(StorageTest, DataSurvivesReopening) {
