@@ -27,8 +27,9 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 5000);
     Run("PRAGMA journal_mode=WAL");
-    // WAL with NORMAL sync stays consistent after a crash; only the last commits may be lost on power loss.
-    Run("PRAGMA synchronous=NORMAL");
+    // Every commit reaches the disk before it is answered, so an acknowledged write survives a power
+    // loss too; grouped commits keep the cost at one flush per group.
+    Run("PRAGMA synchronous=FULL");
     Run("PRAGMA foreign_keys=ON");
     // The checkpoint thread copies the WAL back; a commit only does it itself (flushing the disk
     // while every writer waits) when that thread has fallen far behind.

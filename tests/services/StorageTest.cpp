@@ -35,6 +35,14 @@ TEST_P(StorageTest, BoundTextIsStoredLiterallyNeverRunAsSql) {
     EXPECT_EQ(Count(), 1);
 }
 
+TEST_P(StorageTest, ACommitIsOnDiskBeforeItReturns) {
+    // An answered write must survive a power loss, not only a crash of the service.
+    if (GetParam() == "sqlite")
+        EXPECT_EQ(db().Query("PRAGMA synchronous").at(0).Int(0), 2) << "FULL: the log is flushed at every commit";
+    else
+        EXPECT_EQ(db().Query("SHOW synchronous_commit").at(0).Text(0), "on");
+}
+
 TEST_P(StorageTest, ParametersMayAppearOutOfOrder) {
     db().Execute("INSERT INTO items (amount, name) VALUES ($2, $1)", {std::string("b"), int64_t{-42}});
     EXPECT_EQ(db().Query("SELECT amount FROM items WHERE name = $1", {std::string("b")}).at(0).Int(0), -42);

@@ -25,7 +25,7 @@ function peer_db(): PDO {
     if (str_starts_with($dsn, 'sqlite:')) {
         $db->exec('PRAGMA busy_timeout = 5000');
         $db->exec('PRAGMA journal_mode = WAL');
-        $db->exec('PRAGMA synchronous = NORMAL');
+        $db->exec('PRAGMA synchronous = FULL');
     }
     return $db;
 }
