@@ -31,6 +31,8 @@ port=$(service_port "$work/service.log")
 bench_pid=$!
 for _ in $(seq 1 1200); do grep -q holding "$work/bench.out" && break; sleep 0.1; done
 cat "$work/bench.out"
+# The service's own cost of the held connections.
+grep -E '^(Threads|VmRSS|VmHWM):' "/proc/$server_pid/status" | tr -s '\t ' ' ' | sed 's/^/service /'
 # SIGTERM while every held connection is still open.
 start=$(date +%s%N)
 kill -TERM "$server_pid"

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 
 #include "services/common/Database.h"
 #include "services/common/GuardedServer.h"
@@ -80,6 +81,10 @@ HttpService::HttpService(HttpOptions options) : options_(std::move(options)) {
     caps.keepAliveIdleMs = options_.keepAliveTimeoutSeconds * 1000LL;
     caps.firstRequestWaitMs = options_.keepAliveTimeoutSeconds * 1000LL;
     caps.trustedProxies = options_.trustedProxies;
+    caps.workerThreads = static_cast<size_t>(std::max(1, options_.threads));
+    // A worker serves one request at a time; one whose client is slow to read the answer holds it
+    // up to the write deadline, so the pool may grow to the connection cap.
+    caps.maxWorkerThreads = std::max(caps.workerThreads, caps.maxConnections);
     StreamLimits limits;
     limits.requestDeadlineMs = options_.requestTimeoutSeconds * 1000LL;
     limits.readTimeoutMs = std::min<int64_t>(5'000, limits.requestDeadlineMs);
@@ -97,10 +102,6 @@ httplib::Server& HttpService::Server() { return *server_; }
 
 void HttpService::InstallCommonHandlers() {
     auto& server = *server_;
-    size_t initial = static_cast<size_t>(options_.threads);
-    // Every open connection holds a worker; a few more answer the connections refused past the cap.
-    size_t ceiling = std::max(initial, static_cast<size_t>(options_.maxConnections) + 32);
-    server.new_task_queue = [initial, ceiling] { return new WorkerPool(initial, ceiling); };
     server.set_tcp_nodelay(true);
     ServiceMetrics::Instance().SetOpenConnections([&server] { return server.OpenConnections(); });
     ServiceMetrics::Instance().SetDroppedLogLines([] { return ServiceLog::DroppedLines(); });
@@ -191,10 +192,31 @@ bool HttpService::Bind(std::string* error) {
     return true;
 }
 
-void HttpService::Run() { server_->listen_after_bind(); }
+void HttpService::Run() {
+    {
+        std::lock_guard lock(runMutex_);
+        if (stopRequested_) return;
+        runEntered_ = true;
+    }
+    server_->Start();
+    server_->listen_after_bind();
+    server_->Finish();
+    runReturned_ = true;
+}
 
 void HttpService::Stop() {
     server_->BeginStop();
+    bool entered = false;
+    {
+        std::lock_guard lock(runMutex_);
+        stopRequested_ = true;
+        entered = runEntered_;
+    }
+    // The server takes a stop only once its loop runs; one asked for while Run is still entering
+    // it would be lost and serving would go on for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (entered && !runReturned_ && !server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server_->stop();
 }
 

@@ -3,8 +3,10 @@
 // within a bounded grace even with slow clients.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,9 @@ private:
     std::function<bool()> healthy_;
     int port_ = 0;
     int backlog_ = 0;
+    std::mutex runMutex_;
+    bool stopRequested_ = false, runEntered_ = false;  // under runMutex_
+    std::atomic<bool> runReturned_{false};
 };
 
 }  // namespace kv::services
