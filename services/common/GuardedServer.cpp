@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -67,20 +68,9 @@ void Answer503(int sock) {
 }
 
 // Closing with unread bytes resets the connection, and a reset can destroy the refusal before the
-// client reads it; so the client's surplus is read and dropped for a moment first.
-void LingerBeforeClose(int sock) {
-    ::shutdown(sock, SHUT_WR);
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    size_t drained = 0;
-    char sink[4096];
-    while (drained < 1024 * 1024 && std::chrono::steady_clock::now() < until) {
-        pollfd entry{sock, POLLIN, 0};
-        if (::poll(&entry, 1, 50) <= 0) continue;
-        ssize_t got = ::recv(sock, sink, sizeof sink, MSG_DONTWAIT);
-        if (got <= 0) break;
-        drained += static_cast<size_t>(got);
-    }
-}
+// client reads it; so the event loop reads and drops the client's surplus for a moment first.
+constexpr int64_t kLingerMs = 500;
+constexpr size_t kLingerBytes = 1024 * 1024;
 
 // The accept loop hands each socket straight to the event loop; nothing of it waits.
 class InlineTaskQueue : public httplib::TaskQueue {
@@ -162,6 +152,9 @@ struct GuardedServer::Connection {
     int64_t firstByteMs = 0, lastByteMs = 0;
     ConnectionStream::SteadyTime start{};
     StreamRefusal atBufferEnd = StreamRefusal::None;
+    bool lingering = false;   // refused: the loop drains it a moment, then closes it
+    int64_t lingerUntilMs = 0;
+    size_t drained = 0;
 
     void NextRequest() {
         stream->Compact();
@@ -324,7 +317,20 @@ void GuardedServer::Forget(Connection* connection) {
 }
 
 void GuardedServer::Close(Connection* connection, bool linger) {
-    if (linger) LingerBeforeClose(connection->sock);
+    if (linger) {
+        ::shutdown(connection->sock, SHUT_WR);
+        connection->lingering = true;
+        connection->lingerUntilMs = ConnectionStream::NowMs() + kLingerMs;
+        std::lock_guard lock(inboxMutex_);
+        if (!loopDone_) {
+            inbox_.push_back(connection);
+            connection = nullptr;
+        }
+    }
+    if (!connection) {
+        Wake();
+        return;
+    }
     ::shutdown(connection->sock, SHUT_RDWR);
     ::close(connection->sock);
     Release(connection->peer);
@@ -372,6 +378,17 @@ void GuardedServer::HandOver(Connection* connection, StreamRefusal atBufferEnd) 
 }
 
 void GuardedServer::OnReadable(Connection* connection, int64_t now) {
+    if (connection->lingering) {
+        char sink[16 * 1024];
+        ssize_t got = ::recv(connection->sock, sink, sizeof sink, MSG_DONTWAIT);
+        if (got > 0) connection->drained += static_cast<size_t>(got);
+        bool again = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if ((got <= 0 && !again) || connection->drained >= kLingerBytes) {
+            Forget(connection);
+            Close(connection, false);
+        }
+        return;
+    }
     bool stopping = stopAtMs_.load() != 0;
     size_t before = connection->stream->UnreadSize();
     auto result = connection->stream->ReadAvailable(kReadPerWake);
@@ -406,6 +423,10 @@ void GuardedServer::CheckTimes(int64_t now) {
     int64_t stopAt = stopAtMs_.load();
     std::vector<Connection*> due;
     for (Connection* connection : watched_) {
+        if (connection->lingering) {
+            if (now >= connection->lingerUntilMs) due.push_back(connection);
+            continue;
+        }
         if (!connection->reading) {
             if (stopAt != 0 || now >= connection->waitUntilMs) due.push_back(connection);
             continue;
@@ -415,7 +436,7 @@ void GuardedServer::CheckTimes(int64_t now) {
         if (now >= deadline || (stopAt != 0 && now >= stopAt + limits_.stopGraceMs)) due.push_back(connection);
     }
     for (Connection* connection : due) {
-        if (!connection->reading) {
+        if (connection->lingering || !connection->reading) {
             Forget(connection);
             Close(connection, false);
             continue;
@@ -449,7 +470,7 @@ void GuardedServer::Loop() {
         for (Connection* connection : arrived) {
             Watch(connection);
             // A given-back connection may hold the next request's first bytes already.
-            if (watched_.count(connection) && connection->stream->UnreadSize() > 0) {
+            if (watched_.count(connection) && !connection->lingering && connection->stream->UnreadSize() > 0) {
                 connection->reading = true;
                 connection->firstByteMs = connection->lastByteMs = now;
                 connection->start = std::chrono::steady_clock::now();

@@ -165,6 +165,50 @@ TEST_F(HostileClientTest, SlowAndIdleClientsNeitherStarveAFreshClientNorHoldUpTh
     EXPECT_NE(server_->Log().find("karvolin-services stopped"), std::string::npos);
 }
 
+// The number of threads of a running process, as the kernel counts them.
+int ThreadsOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
+}
+
+TEST_F(HostileClientTest, IdleAndTricklingConnectionsHoldNoThread) {
+    Start({"--max-connections", "2000", "--max-connections-per-address", "2000", "--request-timeout", "60",
+           "--keep-alive-timeout", "60"});
+    ASSERT_EQ(HealthStatus(), 200);
+    const int base = ThreadsOf(server_->Pid());
+    ASSERT_GT(base, 0);
+    std::vector<std::unique_ptr<RawClient>> idle, slow;
+    for (int i = 0; i < 500; ++i) {
+        idle.push_back(std::make_unique<RawClient>(Port()));
+        idle.back()->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_EQ(RawClient::Status(idle.back()->Read(5000)), 200) << "idle client " << i;
+    }
+    for (int i = 0; i < 500; ++i) {
+        slow.push_back(std::make_unique<RawClient>(Port()));
+        ASSERT_TRUE(slow.back()->Connected()) << "slow client " << i;
+    }
+    int peak = 0;
+    for (size_t round = 0; round < 4; ++round) {
+        Trickle(slow, round);
+        EXPECT_EQ(HealthStatus(), 200) << "round " << round;
+        peak = std::max(peak, ThreadsOf(server_->Pid()));
+    }
+    // A thousand waiting connections: the pool of 8 and the loop, not a thread each.
+    EXPECT_LE(peak, base + 4) << "threads before " << base;
+    int open = 0;
+    for (auto& client : slow) open += client->ClosedByPeer(1) ? 0 : 1;
+    EXPECT_EQ(open, 500);
+    // The idle ones are still served on their kept-alive connections.
+    for (size_t i = 0; i < idle.size(); i += 50) {
+        ASSERT_TRUE(idle[i]->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")) << "idle client " << i;
+        EXPECT_EQ(RawClient::Status(idle[i]->Read(5000)), 200) << "idle client " << i;
+    }
+    EXPECT_EQ(server_->StopWithin(5000), 0);
+}
+
 TEST_F(HostileClientTest, ConnectionsPastTheCapsAreAnswered503AndOthersStillServed) {
     struct Case {
         const char* name;
