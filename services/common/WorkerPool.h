@@ -1,6 +1,7 @@
-// The HTTP front's workers: every open connection holds one, so the pool starts small and grows
-// on demand up to a ceiling instead of making new connections queue behind idle ones. Workers
-// beyond the initial ones end after idleExit without work, so a flood leaves no threads behind.
+// The HTTP front's workers: each complete request holds one while its route runs and its answer is
+// written, so the pool starts small and grows on demand up to a ceiling instead of making requests
+// queue behind slow ones. Workers beyond the initial ones end after idleExit without work, so a
+// burst leaves no threads behind.
 #pragma once
 
 #include <httplib.h>

@@ -165,6 +165,49 @@ TEST_F(HostileClientTest, SlowAndIdleClientsNeitherStarveAFreshClientNorHoldUpTh
     EXPECT_NE(server_->Log().find("karvolin-services stopped"), std::string::npos);
 }
 
+// The statuses of the answers on one connection, in order, until count of them arrived.
+std::vector<int> Statuses(RawClient& client, size_t count) {
+    std::string got;
+    std::vector<int> statuses;
+    for (int attempt = 0; attempt < 20 && statuses.size() < count; ++attempt) {
+        got += client.Read(500);
+        statuses.clear();
+        for (size_t at = got.find("HTTP/1.1 "); at != std::string::npos; at = got.find("HTTP/1.1 ", at + 1))
+            statuses.push_back(RawClient::Status(got.substr(at)));
+    }
+    return statuses;
+}
+
+TEST_F(HostileClientTest, RequestsSplitAcrossSendsOrSentTogetherAreEachAnsweredInTurn) {
+    Start();
+    const std::string health = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string post = "POST /api/time/get HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;  // sent apart, a moment between them
+        std::vector<int> statuses;
+    };
+    const Case cases[] = {
+        {"two requests in one send", {health + health}, {200, 200}},
+        {"a head cut inside a header", {"GET /healthz HTTP/1.1\r\nHo", "st: x\r\n", "\r\n"}, {200}},
+        {"a body in pieces", {post + "Content-Length: 2\r\n\r\n", "{", "}"}, {200}},
+        {"a body and the next request in one send", {post + "Content-Length: 2\r\n\r\n{}" + health}, {200, 200}},
+        {"a chunked body in pieces, then another request",
+         {post + "Transfer-Encoding: chunked\r\n\r\n1\r\n{\r", "\n1\r\n}\r\n0\r", "\n\r\n" + health},
+         {200, 200}},
+        // The parser answers the bad line and then the blank line after it, each with 400.
+        {"a bad request line between good ones", {health + "NONSENSE\r\n\r\n" + health}, {200, 400, 400, 200}},
+    };
+    for (const Case& c : cases) {
+        RawClient client(Port());
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(client.Send(piece)) << c.name;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        EXPECT_EQ(Statuses(client, c.statuses.size()), c.statuses) << c.name;
+    }
+}
+
 // The number of threads of a running process, as the kernel counts them.
 int ThreadsOf(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
