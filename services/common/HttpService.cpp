@@ -9,7 +9,6 @@
 #include "services/common/GuardedServer.h"
 #include "services/common/ServiceLog.h"
 #include "services/common/ServiceMetrics.h"
-#include "services/common/WorkerPool.h"
 
 namespace kv::services {
 
