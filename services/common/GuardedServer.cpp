@@ -284,7 +284,21 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         return false;
     }
     auto* connection = new Connection(sock, peer, peerPort, limits_, stopAtMs_);
-    connection->waitUntilMs = ConnectionStream::NowMs() + caps_.firstRequestWaitMs;
+    int64_t now = ConnectionStream::NowMs();
+    connection->waitUntilMs = now + caps_.firstRequestWaitMs;
+    // A fresh client has often sent its whole request by now: it goes to a worker at once, without
+    // waiting for the loop's turn. The loop owns the connection from its first hand-back on.
+    if (pool_ && stopAtMs_.load() == 0 &&
+        connection->stream->ReadAvailable(kReadPerWake) == ConnectionStream::ReadResult::Open &&
+        connection->stream->UnreadSize() > 0) {
+        connection->reading = true;
+        connection->firstByteMs = connection->lastByteMs = now;
+        connection->start = std::chrono::steady_clock::now();
+        if (Scan(connection)) {
+            pool_->EnqueueNewcomer([this, connection] { Serve(connection); });
+            return true;
+        }
+    }
     {
         std::lock_guard lock(inboxMutex_);
         if (loop_.joinable() && !loopDone_) {
@@ -374,7 +388,8 @@ bool GuardedServer::Scan(Connection* connection) {
 void GuardedServer::HandOver(Connection* connection, StreamRefusal atBufferEnd) {
     Forget(connection);
     connection->atBufferEnd = atBufferEnd;
-    pool_->enqueue([this, connection] { Serve(connection); });
+    if (connection->served == 0) pool_->EnqueueNewcomer([this, connection] { Serve(connection); });
+    else pool_->enqueue([this, connection] { Serve(connection); });
 }
 
 void GuardedServer::OnReadable(Connection* connection, int64_t now) {
@@ -471,9 +486,11 @@ void GuardedServer::Loop() {
             Watch(connection);
             // A given-back connection may hold the next request's first bytes already.
             if (watched_.count(connection) && !connection->lingering && connection->stream->UnreadSize() > 0) {
-                connection->reading = true;
-                connection->firstByteMs = connection->lastByteMs = now;
-                connection->start = std::chrono::steady_clock::now();
+                if (!connection->reading) {
+                    connection->reading = true;
+                    connection->firstByteMs = connection->lastByteMs = now;
+                    connection->start = std::chrono::steady_clock::now();
+                }
                 if (Scan(connection)) HandOver(connection, StreamRefusal::None);
             }
         }
