@@ -17,27 +17,19 @@ thread_local ConnectionStream* current = nullptr;
 
 // Waits are cut into slices so a stop request is seen soon even while a client stays silent.
 constexpr int64_t kSliceMs = 100;
-constexpr size_t kMaxChunkSizeLine = 256;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 ConnectionStream::ConnectionStream(int socket, const StreamLimits& limits, const std::atomic<int64_t>& stopAtMs,
                                    std::string remoteAddress, int remotePort)
     : socket_(socket), limits_(limits), stopAtMs_(stopAtMs), remoteAddress_(std::move(remoteAddress)),
-      remotePort_(remotePort) {
-    current = this;
-}
+      remotePort_(remotePort), meter_(limits) {}
 
 ConnectionStream::~ConnectionStream() {
     if (current == this) current = nullptr;
 }
+
+ConnectionStream::CurrentScope::CurrentScope(ConnectionStream* stream) { current = stream; }
+ConnectionStream::CurrentScope::~CurrentScope() { current = nullptr; }
 
 ConnectionStream* ConnectionStream::Current() { return current; }
 
@@ -56,7 +48,7 @@ bool ConnectionStream::Wait(short events, int64_t deadlineMs) {
         int64_t now = NowMs();
         int64_t stopDeadline = StopDeadline();
         if (now >= stopDeadline) {
-            Refuse(StreamRefusal::Stopping);
+            meter_.Refuse(StreamRefusal::Stopping);
             return false;
         }
         if (now >= deadlineMs) return false;
@@ -68,51 +60,51 @@ bool ConnectionStream::Wait(short events, int64_t deadlineMs) {
     }
 }
 
-bool ConnectionStream::AwaitRequest(int64_t idleMs) {
-    if (stopAtMs_.load(std::memory_order_relaxed) != 0) return false;
-    if (bufferBegin_ < bufferEnd_) return true;
-    int64_t deadline = NowMs() + idleMs;
-    for (;;) {
-        if (stopAtMs_.load(std::memory_order_relaxed) != 0) return false;
-        int64_t now = NowMs();
-        if (now >= deadline) return false;
-        pollfd entry{socket_, POLLIN, 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(std::min(deadline - now, kSliceMs)));
-        if (ready > 0) {
-            // The request's own clock starts with its first byte.
-            requestDeadlineMs_ = NowMs() + limits_.requestDeadlineMs;
-            return Fill();
+ConnectionStream::ReadResult ConnectionStream::ReadAvailable(size_t maxBytes) {
+    char chunk[16 * 1024];
+    size_t total = 0;
+    while (total < maxBytes) {
+        ssize_t got = ::recv(socket_, chunk, std::min(sizeof chunk, maxBytes - total), MSG_DONTWAIT);
+        if (got > 0) {
+            buffer_.append(chunk, static_cast<size_t>(got));
+            total += static_cast<size_t>(got);
+            continue;
         }
-        if (ready < 0 && errno != EINTR) return false;
+        if (got == 0) return ReadResult::Closed;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        return ReadResult::Failed;
     }
+    return ReadResult::Open;
 }
 
-void ConnectionStream::BeginRequest() {
-    refusal_ = StreamRefusal::None;
+void ConnectionStream::Compact() {
+    buffer_.erase(0, bufferBegin_);
+    bufferBegin_ = 0;
+    if (buffer_.empty() && buffer_.capacity() > 4096) buffer_.shrink_to_fit();
+}
+
+void ConnectionStream::BeginRequest(SteadyTime start, int64_t deadlineMs, StreamRefusal atBufferEnd) {
+    meter_.Reset();
     refusalAnswered_ = false;
-    requestStart_ = std::chrono::steady_clock::now();
-    requestDeadlineMs_ = NowMs() + limits_.requestDeadlineMs;
-    phase_ = Phase::RequestLine;
-    lineBytes_ = headerBytes_ = bodyBytes_ = 0;
-    headerCount_ = 0;
-    chunkRemaining_ = 0;
-    chunkSizeEnded_ = false;
-}
-
-void ConnectionStream::ExpectChunkedBody() {
-    if (phase_ == Phase::Body && bodyBytes_ == 0) {
-        phase_ = Phase::ChunkSize;
-        lineBytes_ = 0;
-    }
+    requestStart_ = start;
+    requestDeadlineMs_ = deadlineMs;
+    atBufferEnd_ = atBufferEnd;
 }
 
 bool ConnectionStream::Fill() {
-    if (bufferBegin_ < bufferEnd_) return true;
+    if (bufferBegin_ < buffer_.size()) return true;
+    if (atBufferEnd_ != StreamRefusal::None) {
+        meter_.Refuse(atBufferEnd_);
+        return false;
+    }
+    buffer_.clear();
+    bufferBegin_ = 0;
     for (;;) {
-        ssize_t got = ::recv(socket_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+        char chunk[4096];
+        ssize_t got = ::recv(socket_, chunk, sizeof chunk, MSG_DONTWAIT);
         if (got > 0) {
-            bufferBegin_ = 0;
-            bufferEnd_ = static_cast<size_t>(got);
+            buffer_.assign(chunk, static_cast<size_t>(got));
             return true;
         }
         if (got == 0) return false;
@@ -120,104 +112,13 @@ bool ConnectionStream::Fill() {
         if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
         int64_t deadline = std::min(NowMs() + limits_.readTimeoutMs, requestDeadlineMs_);
         if (!Wait(POLLIN, deadline)) {
-            Refuse(StreamRefusal::TimedOut);
+            meter_.Refuse(StreamRefusal::TimedOut);
             return false;
         }
     }
 }
 
-bool ConnectionStream::AccountHeadByte(char byte) {
-    ++lineBytes_;
-    if (phase_ == Phase::RequestLine) {
-        if (lineBytes_ > limits_.maxRequestLineBytes) {
-            Refuse(StreamRefusal::RequestLineTooLong);
-            return false;
-        }
-    } else if (++headerBytes_ > limits_.maxHeaderBytes) {
-        Refuse(StreamRefusal::HeadersTooLarge);
-        return false;
-    }
-    if (byte != '\n') return true;
-    bool blank = lineBytes_ <= 2;
-    lineBytes_ = 0;
-    if (phase_ == Phase::RequestLine) {
-        phase_ = Phase::Headers;
-    } else if (blank) {
-        phase_ = phase_ == Phase::Trailer ? Phase::Done : Phase::Body;
-    } else if (++headerCount_ > limits_.maxHeaderCount) {
-        Refuse(StreamRefusal::HeadersTooLarge);
-        return false;
-    }
-    return true;
-}
-
-bool ConnectionStream::AccountChunkedByte(char byte) {
-    switch (phase_) {
-        case Phase::ChunkSize: {
-            if (++lineBytes_ > kMaxChunkSizeLine) {
-                Refuse(StreamRefusal::BodyTooLarge);
-                return false;
-            }
-            if (byte == '\n') {
-                lineBytes_ = 0;
-                chunkSizeEnded_ = false;
-                if (chunkRemaining_ == 0) {
-                    phase_ = Phase::Trailer;
-                    headerCount_ = 0;
-                } else {
-                    phase_ = Phase::ChunkData;
-                }
-                return true;
-            }
-            int digit = HexDigit(byte);
-            if (digit < 0) {
-                chunkSizeEnded_ = true;  // extensions or the line's end
-                return true;
-            }
-            if (chunkSizeEnded_) return true;
-            chunkRemaining_ = chunkRemaining_ * 16 + static_cast<uint64_t>(digit);
-            if (bodyBytes_ + chunkRemaining_ > limits_.maxBodyBytes) {
-                Refuse(StreamRefusal::BodyTooLarge);
-                return false;
-            }
-            return true;
-        }
-        case Phase::ChunkData:
-            ++bodyBytes_;
-            if (--chunkRemaining_ == 0) phase_ = Phase::ChunkEnd;
-            return true;
-        case Phase::ChunkEnd:
-            if (byte == '\n') phase_ = Phase::ChunkSize;
-            return true;
-        default:
-            return true;
-    }
-}
-
-bool ConnectionStream::Account(const char* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        switch (phase_) {
-            case Phase::RequestLine:
-            case Phase::Headers:
-            case Phase::Trailer:
-                if (!AccountHeadByte(bytes[i])) return false;
-                break;
-            case Phase::Body:
-                if (++bodyBytes_ > limits_.maxBodyBytes) {
-                    Refuse(StreamRefusal::BodyTooLarge);
-                    return false;
-                }
-                break;
-            case Phase::Done:
-                break;
-            default:
-                if (!AccountChunkedByte(bytes[i])) return false;
-        }
-    }
-    return true;
-}
-
-bool ConnectionStream::is_readable() const { return bufferBegin_ < bufferEnd_; }
+bool ConnectionStream::is_readable() const { return bufferBegin_ < buffer_.size(); }
 
 bool ConnectionStream::is_writable() const {
     pollfd entry{socket_, POLLOUT, 0};
@@ -225,12 +126,13 @@ bool ConnectionStream::is_writable() const {
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
-    if (refusal_ != StreamRefusal::None) return -1;
+    if (meter_.Refusal() != StreamRefusal::None) return -1;
     if (size == 0) return 0;
     if (!Fill()) return -1;
-    size_t count = std::min(size, bufferEnd_ - bufferBegin_);
-    if (!Account(buffer_ + bufferBegin_, count)) return -1;
-    std::memcpy(ptr, buffer_ + bufferBegin_, count);
+    size_t count = std::min(size, buffer_.size() - bufferBegin_);
+    for (size_t i = 0; i < count; ++i)
+        if (!meter_.Step(buffer_[bufferBegin_ + i])) return -1;
+    std::memcpy(ptr, buffer_.data() + bufferBegin_, count);
     bufferBegin_ += count;
     return static_cast<ssize_t>(count);
 }

@@ -9,7 +9,6 @@
 #include "services/common/GuardedServer.h"
 #include "services/common/ServiceLog.h"
 #include "services/common/ServiceMetrics.h"
-#include "services/common/WorkerPool.h"
 
 namespace kv::services {
 
@@ -81,6 +80,10 @@ HttpService::HttpService(HttpOptions options) : options_(std::move(options)) {
     caps.keepAliveIdleMs = options_.keepAliveTimeoutSeconds * 1000LL;
     caps.firstRequestWaitMs = options_.keepAliveTimeoutSeconds * 1000LL;
     caps.trustedProxies = options_.trustedProxies;
+    caps.workerThreads = static_cast<size_t>(std::max(1, options_.threads));
+    // A worker serves one request at a time; one whose client is slow to read the answer holds it
+    // up to the write deadline, so the pool may grow to the connection cap.
+    caps.maxWorkerThreads = std::max(caps.workerThreads, caps.maxConnections);
     StreamLimits limits;
     limits.requestDeadlineMs = options_.requestTimeoutSeconds * 1000LL;
     limits.readTimeoutMs = std::min<int64_t>(5'000, limits.requestDeadlineMs);
@@ -98,10 +101,6 @@ httplib::Server& HttpService::Server() { return *server_; }
 
 void HttpService::InstallCommonHandlers() {
     auto& server = *server_;
-    size_t initial = static_cast<size_t>(options_.threads);
-    // Every open connection holds a worker; a few more answer the connections refused past the cap.
-    size_t ceiling = std::max(initial, static_cast<size_t>(options_.maxConnections) + 32);
-    server.new_task_queue = [initial, ceiling] { return new WorkerPool(initial, ceiling); };
     server.set_tcp_nodelay(true);
     ServiceMetrics::Instance().SetOpenConnections([&server] { return server.OpenConnections(); });
     ServiceMetrics::Instance().SetDroppedLogLines([] { return ServiceLog::DroppedLines(); });
@@ -198,7 +197,9 @@ void HttpService::Run() {
         if (stopRequested_) return;
         runEntered_ = true;
     }
+    server_->Start();
     server_->listen_after_bind();
+    server_->Finish();
     runReturned_ = true;
 }
 

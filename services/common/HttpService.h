@@ -22,7 +22,7 @@ class WorkerPool;
 struct HttpOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0 picks a free port
-    int threads = 64;             // workers started at once; the pool grows with the connections
+    int threads = 64;             // workers started at once; the pool grows with the requests in flight
     int maxConnections = 1024;    // open client connections at once; more are answered 503
     int maxConnectionsPerAddress = 128;
     int keepAliveMaxRequests = 10000;

@@ -14,10 +14,14 @@ WorkerPool::~WorkerPool() { shutdown(); }
 
 void WorkerPool::StartWorker() { threads_.emplace_back([this] { Work(); }); }
 
-void WorkerPool::enqueue(std::function<void()> task) {
+void WorkerPool::enqueue(std::function<void()> task) { Push(tasks_, std::move(task)); }
+
+void WorkerPool::EnqueueNewcomer(std::function<void()> task) { Push(newcomers_, std::move(task)); }
+
+void WorkerPool::Push(std::deque<std::function<void()>>& queue, std::function<void()> task) {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    if (idle_ < tasks_.size() && threads_.size() < maxThreads_) StartWorker();
+    queue.push_back(std::move(task));
+    if (idle_ < tasks_.size() + newcomers_.size() && threads_.size() < maxThreads_) StartWorker();
     wake_.notify_one();
 }
 
@@ -43,7 +47,8 @@ void WorkerPool::Work() {
         {
             std::unique_lock lock(mutex_);
             ++idle_;
-            bool woken = wake_.wait_for(lock, idleExit_, [this] { return stopping_ || !tasks_.empty(); });
+            bool woken = wake_.wait_for(lock, idleExit_,
+                                        [this] { return stopping_ || !tasks_.empty() || !newcomers_.empty(); });
             --idle_;
             if (!woken && !stopping_ && threads_.size() > initialThreads_) {
                 // Surplus after a burst: this worker leaves; nothing of the pool is touched after
@@ -57,12 +62,16 @@ void WorkerPool::Work() {
                     return;
                 }
             }
-            if (tasks_.empty()) {
+            if (tasks_.empty() && newcomers_.empty()) {
                 if (stopping_) return;
                 continue;
             }
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            // The two queues take turns, so a burst in one never makes the other wait it out.
+            bool newcomer = !newcomers_.empty() && (tasks_.empty() || !newcomerLast_);
+            auto& queue = newcomer ? newcomers_ : tasks_;
+            newcomerLast_ = newcomer;
+            task = std::move(queue.front());
+            queue.pop_front();
         }
         task();
     }

@@ -165,6 +165,93 @@ TEST_F(HostileClientTest, SlowAndIdleClientsNeitherStarveAFreshClientNorHoldUpTh
     EXPECT_NE(server_->Log().find("karvolin-services stopped"), std::string::npos);
 }
 
+// The statuses of the answers on one connection, in order, until count of them arrived.
+std::vector<int> Statuses(RawClient& client, size_t count) {
+    std::string got;
+    std::vector<int> statuses;
+    for (int attempt = 0; attempt < 20 && statuses.size() < count; ++attempt) {
+        got += client.Read(500);
+        statuses.clear();
+        for (size_t at = got.find("HTTP/1.1 "); at != std::string::npos; at = got.find("HTTP/1.1 ", at + 1))
+            statuses.push_back(RawClient::Status(got.substr(at)));
+    }
+    return statuses;
+}
+
+TEST_F(HostileClientTest, RequestsSplitAcrossSendsOrSentTogetherAreEachAnsweredInTurn) {
+    Start();
+    const std::string health = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string post = "POST /api/time/get HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;  // sent apart, a moment between them
+        std::vector<int> statuses;
+    };
+    const Case cases[] = {
+        {"two requests in one send", {health + health}, {200, 200}},
+        {"a head cut inside a header", {"GET /healthz HTTP/1.1\r\nHo", "st: x\r\n", "\r\n"}, {200}},
+        {"a body in pieces", {post + "Content-Length: 2\r\n\r\n", "{", "}"}, {200}},
+        {"a body and the next request in one send", {post + "Content-Length: 2\r\n\r\n{}" + health}, {200, 200}},
+        {"a chunked body in pieces, then another request",
+         {post + "Transfer-Encoding: chunked\r\n\r\n1\r\n{\r", "\n1\r\n}\r\n0\r", "\n\r\n" + health},
+         {200, 200}},
+        // The parser answers the bad line and then the blank line after it, each with 400.
+        {"a bad request line between good ones", {health + "NONSENSE\r\n\r\n" + health}, {200, 400, 400, 200}},
+    };
+    for (const Case& c : cases) {
+        RawClient client(Port());
+        for (const std::string& piece : c.pieces) {
+            ASSERT_TRUE(client.Send(piece)) << c.name;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        EXPECT_EQ(Statuses(client, c.statuses.size()), c.statuses) << c.name;
+    }
+}
+
+// The number of threads of a running process, as the kernel counts them.
+int ThreadsOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
+}
+
+TEST_F(HostileClientTest, IdleAndTricklingConnectionsHoldNoThread) {
+    Start({"--max-connections", "2000", "--max-connections-per-address", "2000", "--request-timeout", "60",
+           "--keep-alive-timeout", "60"});
+    ASSERT_EQ(HealthStatus(), 200);
+    const int base = ThreadsOf(server_->Pid());
+    ASSERT_GT(base, 0);
+    std::vector<std::unique_ptr<RawClient>> idle, slow;
+    for (int i = 0; i < 500; ++i) {
+        idle.push_back(std::make_unique<RawClient>(Port()));
+        idle.back()->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_EQ(RawClient::Status(idle.back()->Read(5000)), 200) << "idle client " << i;
+    }
+    for (int i = 0; i < 500; ++i) {
+        slow.push_back(std::make_unique<RawClient>(Port()));
+        ASSERT_TRUE(slow.back()->Connected()) << "slow client " << i;
+    }
+    int peak = 0;
+    for (size_t round = 0; round < 4; ++round) {
+        Trickle(slow, round);
+        EXPECT_EQ(HealthStatus(), 200) << "round " << round;
+        peak = std::max(peak, ThreadsOf(server_->Pid()));
+    }
+    // A thousand waiting connections: the pool of 8 and the loop, not a thread each.
+    EXPECT_LE(peak, base + 4) << "threads before " << base;
+    int open = 0;
+    for (auto& client : slow) open += client->ClosedByPeer(1) ? 0 : 1;
+    EXPECT_EQ(open, 500);
+    // The idle ones are still served on their kept-alive connections.
+    for (size_t i = 0; i < idle.size(); i += 50) {
+        ASSERT_TRUE(idle[i]->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n")) << "idle client " << i;
+        EXPECT_EQ(RawClient::Status(idle[i]->Read(5000)), 200) << "idle client " << i;
+    }
+    EXPECT_EQ(server_->StopWithin(5000), 0);
+}
+
 TEST_F(HostileClientTest, ConnectionsPastTheCapsAreAnswered503AndOthersStillServed) {
     struct Case {
         const char* name;

@@ -1,12 +1,14 @@
-// The HTTP front's worker pool: it grows so that every task starts at once, and gives the surplus
-// threads back when the burst is over.
+// The HTTP front's worker pool: it grows so that every task starts at once, gives the surplus
+// threads back when the burst is over, and lets a newcomer take turns with a burst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "services/common/WorkerPool.h"
 
@@ -64,6 +66,34 @@ TEST(WorkerPool, NeverGrowsPastItsCeiling) {
     release = true;
     pool.shutdown();  // runs what is queued before it returns
     EXPECT_EQ(done, 10);
+}
+
+TEST(WorkerPool, ANewcomerTakesTurnsWithABurstInsteadOfWaitingItOut) {
+    WorkerPool pool(1, 1, std::chrono::seconds(30));
+    std::mutex mutex;
+    std::vector<int> order;
+    std::atomic<bool> release{false};
+    pool.enqueue([&] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (int i = 0; i < 10; ++i)
+        pool.enqueue([&, i] {
+            std::lock_guard lock(mutex);
+            order.push_back(i);
+        });
+    pool.EnqueueNewcomer([&] {
+        std::lock_guard lock(mutex);
+        order.push_back(-1);
+    });
+    release = true;
+    pool.shutdown();
+    ASSERT_EQ(order.size(), 11u);
+    // One worker: after the blocking task, the newcomer comes within the next two, not last.
+    auto at = std::find(order.begin(), order.end(), -1) - order.begin();
+    EXPECT_LE(at, 1) << "the newcomer ran " << at << "th";
+    // The others keep their own order.
+    order.erase(order.begin() + at);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
 }
 
 }  // namespace
