@@ -1,10 +1,30 @@
-# karvolin_library(NAME SOURCES ... [DEPS ...]): a static library of one module folder.
-# Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
+# Test code is compiled for speed of building: about a third less compile time per unit, while
+# the code under test keeps the build's own optimisation.
+set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
+# karvolin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a static library of one module
+# folder. Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
+# DEPS are what its headers show its users; PRIVATE_DEPS only its own .cpp files use (a platform
+# module's SDL, GL, Bullet, OpenAL, curl, ENet or sodium), so they stay off its users' include path.
 function(karvolin_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+  karvolin_use_pch(${name})
+endfunction()
+
+# karvolin_program(NAME SOURCES ... [DEPS ...]): one of the programs, built into bin/.
+function(karvolin_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  karvolin_use_pch(${name})
 endfunction()
 
 # karvolin_test(NAME SOURCES ... [DEPS ...]): a GoogleTest program whose cases are CTest tests
@@ -18,10 +38,9 @@ function(karvolin_test name)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  # Test code is compiled for speed of building: about a third less compile time per unit, while
-  # the code under test keeps the build's own optimisation.
-  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+  target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  karvolin_use_pch(${name} TESTS)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -33,6 +52,7 @@ function(karvolin_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  karvolin_use_pch(${name})
 endfunction()
 
 # karvolin_fuzz(NAME SOURCES ... [INCLUDES ...] [LIBS ...] [SECONDS n] [MAX_LEN n]): a libFuzzer

@@ -4,6 +4,7 @@
 #include <span>
 #include <unordered_set>
 #include <utility>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
