@@ -1,3 +1,13 @@
+# -DKARVOLIN_SANITIZE=ON (scripts/test --sanitize) builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer; any finding stops the program, so the test that ran it fails.
+# vptr is left out: GCC 12 reports calls through member function pointers that are sound.
+option(KARVOLIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KARVOLIN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+endif()
+
 # Test code is compiled for speed of building: about a third less compile time per unit, while
 # the code under test keeps the build's own optimisation.
 set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
@@ -37,14 +47,28 @@ function(karvolin_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(KARVOLIN_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")  # sanitized code runs two to three times slower
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   karvolin_use_pch(${name} TESTS)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# karvolin_test_library(NAME SOURCES ... [DEPS ...]): code that test programs share (tests/support),
+# built like the tests. Every test program links tests/support's library.
+function(karvolin_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
+  karvolin_use_pch(${name} TESTS)
 endfunction()
 
 # karvolin_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.

@@ -30,7 +30,8 @@ set(KARVOLIN_PCH_HEADERS
 # for every target; glibc gives it no meaning of its own any more.
 add_compile_definitions(_REENTRANT)
 
-file(WRITE ${CMAKE_BINARY_DIR}/karvolin_pch.cpp "// The precompiled headers' own unit.\n")
+# Written only when it changes, so configuring again does not rebuild the headers and everything after.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/karvolin_pch.cpp CONTENT "// The precompiled headers' own unit.\n")
 
 add_library(kv_pch OBJECT ${CMAKE_BINARY_DIR}/karvolin_pch.cpp)
 target_link_libraries(kv_pch PRIVATE glm::glm)
