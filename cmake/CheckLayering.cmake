@@ -9,6 +9,8 @@
 # Two questions: is such a library's folder on a game target's include path, and did any game
 # object read one of its headers, through whatever chain of includes and spelling.
 
+cmake_minimum_required(VERSION 3.25)  # today's policies (IN_LIST) in script mode
+
 set(problems "")
 string(REPLACE "," ";" TARGETS "${TARGETS}")
 string(REPLACE "," ";" FORBIDDEN_DIRS "${FORBIDDEN_DIRS}")
