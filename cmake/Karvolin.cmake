@@ -13,6 +13,14 @@ endif()
 set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 
+# Each test program compiles as few units as it can: its sources are joined, eight at a time, so
+# GoogleTest's and the engine's templates are instantiated and optimised once per batch (about half
+# the compile time of the tests). A source that clashes with another one of its program (two
+# file-local helpers of one name) is kept out with
+#   set_source_files_properties(X.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# or, better, its helper renamed. -DKARVOLIN_UNITY_TESTS=OFF compiles every test source alone.
+option(KARVOLIN_UNITY_TESTS "Compile each test program's sources in batches" ON)
+
 # karvolin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a static library of one module
 # folder. Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
 # DEPS are what its headers show its users; PRIVATE_DEPS only its own .cpp files use (a platform
@@ -54,6 +62,9 @@ function(karvolin_test name)
   target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   karvolin_use_pch(${name} TESTS)
+  if(KARVOLIN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
