@@ -1,10 +1,48 @@
-# karvolin_library(NAME SOURCES ... [DEPS ...]): a static library of one module folder.
-# Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
+# -DKARVOLIN_SANITIZE=ON (scripts/test --sanitize) builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer; any finding stops the program, so the test that ran it fails.
+# vptr is left out: GCC 12 reports calls through member function pointers that are sound.
+option(KARVOLIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KARVOLIN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+endif()
+
+# Test code is compiled for speed of building: about a third less compile time per unit, while
+# the code under test keeps the build's own optimisation.
+set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
+# Each test program compiles as few units as it can: its sources are joined, eight at a time, so
+# GoogleTest's and the engine's templates are instantiated and optimised once per batch (about half
+# the compile time of the tests). A source that clashes with another one of its program (two
+# file-local helpers of one name) is kept out with
+#   set_source_files_properties(X.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# or, better, its helper renamed. -DKARVOLIN_UNITY_TESTS=OFF compiles every test source alone.
+option(KARVOLIN_UNITY_TESTS "Compile each test program's sources in batches" ON)
+
+# karvolin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a static library of one module
+# folder. Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
+# DEPS are what its headers show its users; PRIVATE_DEPS only its own .cpp files use (a platform
+# module's SDL, GL, Bullet, OpenAL, curl, ENet or sodium), so they stay off its users' include path.
 function(karvolin_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+  karvolin_use_pch(${name})
+endfunction()
+
+# karvolin_program(NAME SOURCES ... [DEPS ...]): one of the programs, built into bin/.
+function(karvolin_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  karvolin_use_pch(${name})
 endfunction()
 
 # karvolin_test(NAME SOURCES ... [DEPS ...]): a GoogleTest program whose cases are CTest tests
@@ -17,15 +55,31 @@ function(karvolin_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(KARVOLIN_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")  # sanitized code runs two to three times slower
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  # Test code is compiled for speed of building: about a third less compile time per unit, while
-  # the code under test keeps the build's own optimisation.
-  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  karvolin_use_pch(${name} TESTS)
+  if(KARVOLIN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# karvolin_test_library(NAME SOURCES ... [DEPS ...]): code that test programs share (tests/support),
+# built like the tests. Every test program links tests/support's library.
+function(karvolin_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
+  karvolin_use_pch(${name} TESTS)
 endfunction()
 
 # karvolin_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.
@@ -33,6 +87,7 @@ function(karvolin_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  karvolin_use_pch(${name})
 endfunction()
 
 # karvolin_fuzz(NAME SOURCES ... [INCLUDES ...] [LIBS ...] [SECONDS n] [MAX_LEN n]): a libFuzzer

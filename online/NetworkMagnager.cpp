@@ -1,6 +1,7 @@
 #include "online/NetworkMagnager.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "online/MessageFindOpponent.h"
 #include "online/MessageNetwork.h"

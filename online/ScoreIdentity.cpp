@@ -1,27 +1,16 @@
 #include "online/ScoreIdentity.h"
 
-#include <sodium.h>
-
-#include <array>
-
 #include "online/OnlineSettings.h"
+#include "platform/crypto/KeyedHash.h"
 
 namespace kv {
 
-static_assert(kScoreIdentitySalt.size() >= crypto_generichash_KEYBYTES_MIN &&
-                  kScoreIdentitySalt.size() <= crypto_generichash_KEYBYTES_MAX,
-              "the identity salt is a generic-hash key");
+static_assert(kScoreIdentitySalt.size() >= KeyedHash::kMinKeyBytes &&
+                  kScoreIdentitySalt.size() <= KeyedHash::kMaxKeyBytes,
+              "the identity salt is a keyed-hash key");
 
 std::string ScoreIdentity::HashedUserId(const std::string& deviceIdentifier) {
-    static const bool ready = sodium_init() >= 0;  // picks the fastest implementation; any gives the same hash
-    (void)ready;
-    std::array<unsigned char, crypto_generichash_BYTES> hash{};
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(deviceIdentifier.data()),
-                       deviceIdentifier.size(), reinterpret_cast<const unsigned char*>(kScoreIdentitySalt.data()),
-                       kScoreIdentitySalt.size());
-    std::array<char, crypto_generichash_BYTES * 2 + 1> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-    return std::string(hex.data(), hash.size() * 2);
+    return KeyedHash::Hex(deviceIdentifier, kScoreIdentitySalt);
 }
 
 }  // namespace kv

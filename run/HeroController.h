@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "run/HeroClipTable.h"
 #include "run/HeroCommands.h"

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "state/Modules.h"
 

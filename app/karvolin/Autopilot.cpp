@@ -6,6 +6,7 @@
 #include <string_view>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "run/HeroController.h"
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"

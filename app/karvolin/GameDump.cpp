@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
 #include "platform/core/SceneManager.h"

@@ -5,6 +5,7 @@
 #include <thread>
 #include <iostream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "ads/Recorder.h"
 #include "app/karvolin/Autopilot.h"

@@ -4,6 +4,7 @@
 #include <span>
 #include <unordered_set>
 #include <utility>
+#include <nlohmann/json.hpp>
 
 #include "content/scenes/LabelFitReport.h"
 #include "platform/core/Engine.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace kv {
 

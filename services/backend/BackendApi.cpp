@@ -3,6 +3,7 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "services/backend/AccountRules.h"
 #include "services/backend/ApiError.h"

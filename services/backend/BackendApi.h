@@ -2,7 +2,7 @@
 // refusal. Sessions are bearer tokens; only their hashes are stored.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
 #include <functional>

@@ -1,6 +1,7 @@
 // The real program against damaged files, a second copy of itself and a hostile picture.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +17,7 @@
 
 #include "platform/store/DeviceIdentifier.h"
 #include "state/SaveLoadData.h"
-#include "tests/online/FakeScoreServer.h"
+#include "tests/support/FakeScoreServer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -4,7 +4,7 @@
 
 #include "platform/core/Debug.h"
 #include "tests/backend/BackendOutcome.h"
-#include "tests/backend/FakeBackend.h"
+#include "tests/support/FakeBackend.h"
 #include "tests/web/support/HeldPort.h"
 
 namespace kv {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/backend/BackendTypes.h"
-#include "tests/web/support/LocalServer.h"
+#include "tests/support/LocalServer.h"
 
 namespace kv::test {
 

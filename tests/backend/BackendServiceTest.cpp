@@ -2,7 +2,7 @@
 
 #include "platform/backend/BackendClient.h"
 #include "tests/backend/BackendOutcome.h"
-#include "tests/backend/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 
 namespace kv {
 namespace {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/karvolin/Autopilot.h"
 #include "platform/core/GameObject.h"

@@ -3,7 +3,7 @@
 
 #include "platform/backend/BackendClient.h"
 #include "tests/backend/BackendOutcome.h"
-#include "tests/backend/FakeBackend.h"
+#include "tests/support/FakeBackend.h"
 #include "tests/collide/CollideFixture.h"
 
 namespace kv::test {

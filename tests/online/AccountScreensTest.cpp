@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 #include "state/AllLanguages.h"
 #include "state/GameSettings.h"
-#include "tests/backend/FakeBackend.h"
+#include "tests/support/FakeBackend.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace kv {

@@ -1,11 +1,12 @@
 #include "online/GetCountryPlayer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <mutex>
 
 #include "tests/online/OnlineFixture.h"
-#include "tests/web/support/LocalServer.h"
+#include "tests/support/LocalServer.h"
 
 namespace kv {
 namespace {

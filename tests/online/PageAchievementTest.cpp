@@ -1,6 +1,7 @@
 #include "online/PageAchievement.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "content/pages/AchievementPage.h"
 #include "online/RankingListView.h"

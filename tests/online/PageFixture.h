@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
-#include "tests/online/FakeScoreServer.h"
+#include "tests/support/FakeScoreServer.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace kv::test {

@@ -6,7 +6,7 @@
 
 #include "online/ScoreIdentity.h"
 #include "tests/online/RankingRowPrinter.h"
-#include "tests/online/FakeScoreServer.h"
+#include "tests/support/FakeScoreServer.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/web/support/HeldPort.h"
 

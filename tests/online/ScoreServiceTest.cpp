@@ -3,7 +3,7 @@
 #include <map>
 
 #include "online/ScoreClient.h"
-#include "tests/backend/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/RankingRowPrinter.h"
 

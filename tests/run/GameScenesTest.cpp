@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/UiDump.h"

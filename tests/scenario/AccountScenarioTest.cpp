@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/backend/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

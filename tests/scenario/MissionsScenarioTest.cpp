@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/backend/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -13,7 +13,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/backend/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "state/Modules.h"
-#include "tests/online/FakeScoreServer.h"
+#include "tests/support/FakeScoreServer.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace kv {

@@ -22,7 +22,7 @@
 #include "state/AllLanguages.h"
 #include "state/GameSettings.h"
 #include "state/Modules.h"
-#include "tests/backend/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace kv {

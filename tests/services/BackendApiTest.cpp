@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "services/backend/ApiError.h"
 #include "services/backend/BackendApi.h"

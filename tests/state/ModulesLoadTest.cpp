@@ -1,4 +1,5 @@
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "SavedStateFixture.h"
 #include "state/ModulesDump.h"

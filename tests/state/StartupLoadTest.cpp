@@ -1,4 +1,5 @@
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "SavedStateFixture.h"
 #include "platform/store/DeviceIdentifier.h"

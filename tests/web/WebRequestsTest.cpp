@@ -1,12 +1,13 @@
 #include "platform/web/WebRequests.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/web/ImageCodec.h"
 #include "tests/web/support/HeldPort.h"
-#include "tests/web/support/LocalServer.h"
+#include "tests/support/LocalServer.h"
 
 namespace kv {
 namespace {
