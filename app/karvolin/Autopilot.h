@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>  // the crash log is kept as a value
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
