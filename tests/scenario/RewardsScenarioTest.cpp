@@ -175,11 +175,14 @@ TEST(RewardsScenario, AnEnglishDevicesRecordIsFiledUnderUsByTheRealScoreService)
     // A first run: the tutorial's swipes and hoverboard, the head start, then no input until the
     // hero crashes; the first-crash bonus box, the new best, and the score page posts the record.
     const nlohmann::json dump = player.Play(
-        kToMainPage +
+        "settle\n" + kToMainPage +
             "tap ButtonTapToPlay\nwait 3\nswipe left\nwait 1\nswipe right\nwait 1\nswipe up\nwait 1\n"
             "swipe down\nwait 1\ndouble-tap\nwait 1\ntap PanelShowBuyItems(Clone)\nwait 60\n"
+            // A stumble stands the track still until the hero's next move: a jump sets it going
+            // again (and does nothing once the run is over), so the run always ends.
+            "swipe up\nwait 60\n"
             "tap ButtonCloseBox\nwait 2\ntap ButtonTapToContinue\nwait 3\nsettle\n",
-        "--services " + service.address());
+        "--services " + service.address() + " --relay 127.0.0.1:9");
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["modules"]["statusGame"], 5) << "the run is over";
     const nlohmann::json& pages = dump["ui"]["pages"];
