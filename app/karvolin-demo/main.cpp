@@ -14,6 +14,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/FrameClock.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
+    window->SetEventSink(&kv::SdlInput::HandleEvent);
     kv::Engine engine(kv::EngineConfig{false, 1});
     kv::InputSystem input;
     kv::Renderer renderer;

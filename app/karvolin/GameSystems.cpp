@@ -6,8 +6,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/CanvasPainter.h"
 #include "platform/ui/PointerRouter.h"
@@ -37,6 +39,7 @@ struct GameSystems::Impl {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<CanvasPainter> painter;
+    Window* window = nullptr;  // its events reach input while these systems live
     bool drawing = true;
 
     explicit Impl(Engine& e) : engine(e) {}
@@ -54,6 +57,9 @@ GameSystems::GameSystems(Engine& engine, Window* window) : impl_(std::make_uniqu
     s.animators = std::make_unique<AnimatorSystem>();
     s.audio = std::make_unique<AudioSystem>(engine);
     if (window) {
+        window->SetEventSink(&SdlInput::HandleEvent);
+        Input::SetApplicationFocus(true);
+        s.window = window;
         s.renderer = std::make_unique<Renderer>();
         s.painter = std::make_unique<CanvasPainter>();
         s.renderer->AddOverlay([painter = s.painter.get()](int w, int h) { painter->Paint(w, h); });
@@ -72,6 +78,10 @@ GameSystems::~GameSystems() {
     s.engine.RemoveSystem(&s.input);
     s.engine.RemoveSystem(&s.writes);
     PreferenceStore::ReleaseFrameWrites();
+    if (s.window) {
+        s.window->SetEventSink(nullptr);
+        SdlInput::CloseControllers();  // while the window still holds the controller subsystem
+    }
 }
 
 void GameSystems::SetDrawing(bool on) {

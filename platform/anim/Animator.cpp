@@ -1,14 +1,17 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/anim/AnimatedProperties.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 
 namespace kv {
+
+AnimatedProperties& AnimatedProperties::Table() {
+    static AnimatedProperties table;
+    return table;
+}
 
 void Animator::OnEnable() {
     triggers_.clear();
@@ -47,9 +50,9 @@ void Animator::Enter(const AnimatorState& state) {
     time_ = 0.0f;
     lastNormalized_ = -1.0f;
     ended_ = false;
+    const AnimatedProperties& ui = AnimatedProperties::Table();
     for (const AnimatorTrack& track : state.tracks)
-        if (track.property == AnimatorTrack::Property::Alpha && !GetComponent<CanvasGroup>())
-            gameObject()->AddComponent<CanvasGroup>();
+        if (track.property == AnimatorTrack::Property::Alpha && ui.ensureAlpha) ui.ensureAlpha(gameObject());
 }
 
 bool Animator::TakeTransition() {
@@ -81,6 +84,7 @@ void Animator::Step(float scaledDelta, float unscaledDelta) {
 }
 
 void Animator::Apply(const AnimatorState& state, float normalized) {
+    const AnimatedProperties& ui = AnimatedProperties::Table();
     for (const AnimatorTrack& track : state.tracks) {
         const Vector4 v = glm::mix(track.from, track.to, ApplyEase(track.ease, normalized));
         switch (track.property) {
@@ -88,16 +92,14 @@ void Animator::Apply(const AnimatorState& state, float normalized) {
                 transform()->SetLocalScale(Vector3(v));
                 break;
             case AnimatorTrack::Property::Position:
-                if (auto* rt = GetComponent<RectTransform>())
-                    rt->anchoredPosition = Vector2(v);
-                else
+                if (!ui.setAnchoredPosition || !ui.setAnchoredPosition(gameObject(), Vector2(v)))
                     transform()->SetLocalPosition(Vector3(v));
                 break;
             case AnimatorTrack::Property::Alpha:
-                if (auto* group = GetComponent<CanvasGroup>()) group->alpha = v.x;
+                if (ui.setAlpha) ui.setAlpha(gameObject(), v.x);
                 break;
             case AnimatorTrack::Property::Color:
-                if (auto* graphic = GetComponent<Graphic>()) graphic->color = v;
+                if (ui.setColor) ui.setColor(gameObject(), v);
                 break;
         }
     }

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "platform/core/Device.h"
-#include "platform/input/Input.h"
-#include "platform/input/SdlInput.h"
 #include "platform/render/GlContext.h"
 
 namespace kv {
@@ -58,7 +56,6 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     GlContext::Began();
     w->fullscreen_ = config.fullscreen;
     w->UpdateScreenSize();
-    Input::SetApplicationFocus(true);
     return w;
 }
 
@@ -68,7 +65,6 @@ Window::~Window() {
         SDL_GL_DeleteContext(h_->context);
     }
     if (h_ && h_->window) SDL_DestroyWindow(h_->window);
-    SdlInput::CloseControllers();
     SDL_QuitSubSystem(kSubsystems);
 }
 
@@ -78,7 +74,7 @@ bool Window::PumpEvents() {
         if (e.type == SDL_QUIT) closed_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
-        SdlInput::HandleEvent(e);
+        if (sink_) sink_(e);
     }
     return !closed_;
 }

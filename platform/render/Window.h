@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+union SDL_Event;
 
 namespace kv {
 
@@ -15,7 +18,7 @@ struct WindowConfig {
 };
 
 // The game's window with its OpenGL 3.3 core context (vertical sync where offered; FrameClock
-// paces the frames either way). Its events reach Input; F11 toggles fullscreen.
+// paces the frames either way). Its events go to the sink its owner sets; F11 toggles fullscreen.
 class Window {
 public:
     static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* error);
@@ -23,6 +26,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Where every event the window takes in goes next (the game routes them to input).
+    void SetEventSink(std::function<void(const SDL_Event&)> sink) { sink_ = std::move(sink); }
     // Handles pending events; false once the user closed the window.
     bool PumpEvents();
     void Present();
@@ -41,6 +46,7 @@ private:
 
     struct Handles;
     std::unique_ptr<Handles> h_;
+    std::function<void(const SDL_Event&)> sink_;
     bool closed_ = false;
     bool fullscreen_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/ui/UiAnimation.h"
 
 namespace kv {
 
@@ -8,6 +9,7 @@ namespace kv {
 class CanvasGroup final : public Component {
     KV_COMPONENT(CanvasGroup)
 public:
+    CanvasGroup() { UiAnimation::Register(); }
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiAnimation.h"
 #include "platform/ui/UiRect.h"
 
 namespace kv {
@@ -10,6 +11,7 @@ namespace kv {
 // colour) and faded by the canvas groups above it.
 class Graphic : public Component {
 public:
+    Graphic() { UiAnimation::Register(); }
     Color color{1.0f};
     bool raycastTarget = true;  // takes part in pointer hit tests
 

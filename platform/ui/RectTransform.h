@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiAnimation.h"
 
 namespace kv {
 
@@ -10,6 +11,7 @@ namespace kv {
 class RectTransform final : public Component {
     KV_COMPONENT(RectTransform)
 public:
+    RectTransform() { UiAnimation::Register(); }
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
