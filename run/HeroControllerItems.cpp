@@ -17,6 +17,7 @@
 #include "run/NamedCall.h"
 #include "run/PanelShowUseItem.h"
 #include "run/PowerUpTimers.h"
+#include "run/BarrierController.h"
 #include "run/TerrainController.h"
 #include "run/TrackTuning.h"
 #include "state/Modules.h"
@@ -388,6 +389,7 @@ void HeroController::RemoveJumperItem(bool setAni) {
 void HeroController::RemoveRocketItem(bool setAni) {
     Modules::useRocket = false;
     Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Rocket");
+    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
@@ -395,6 +397,7 @@ void HeroController::RemoveRocketItem(bool setAni) {
 void HeroController::RemoveCableItem(bool setAni) {
     Modules::useCable = false;
     Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Cable");
+    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
 }
