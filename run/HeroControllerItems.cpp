@@ -389,17 +389,17 @@ void HeroController::RemoveJumperItem(bool setAni) {
 void HeroController::RemoveRocketItem(bool setAni) {
     Modules::useRocket = false;
     Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Rocket");
-    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
+    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
 }
 
 void HeroController::RemoveCableItem(bool setAni) {
     Modules::useCable = false;
     Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Cable");
-    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
+    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
 }
 
 void HeroController::SetAniRemoveJumperRocketCable() {
