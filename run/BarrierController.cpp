@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "run/ItemInformation.h"
 #include "state/Modules.h"
 
@@ -42,6 +43,30 @@ void BarrierController::ShowObjectOther(GameObject* other) {
             if (auto* childItem = child->gameObject()->GetComponent<ItemInformation>()) childItem->CallStart();
         }
     }
+}
+
+int BarrierController::ClearLandingWindow() {
+    const std::vector<Ref<GameObject>>* segments = TerrainController::ShownSegments();
+    if (!segments) return 0;
+    const float stream = TerrainController::StreamSpeedPerSecond();
+    const float steps = Time::fixedDeltaTime > 0.0f ? 1.0f / Time::fixedDeltaTime : 0.0f;
+    int hidden = 0;
+    for (const Ref<GameObject>& segment : *segments) {
+        if (!segment || !segment->activeInHierarchy()) continue;
+        for (BarrierController* barrier : segment->GetComponentsInChildren<BarrierController>()) {
+            if (!barrier->startNow) continue;
+            const float z = barrier->transform()->position().z;
+            const float half = 0.5f * barrier->lengthBarrier;
+            // Oncoming vehicles close in faster than the track.
+            const float own = barrier->speedMove < 0.0f ? -barrier->speedMove * Modules::speedGame * steps : 0.0f;
+            const float reach = (stream + own) * kLandingClearSeconds;
+            if (z + half <= 0.0f || z - half > reach) continue;
+            barrier->startNow = false;
+            barrier->gameObject()->SetActive(false);
+            ++hidden;
+        }
+    }
+    return hidden;
 }
 
 void BarrierController::CallStart() {

@@ -32,6 +32,12 @@ public:
     static bool PhaseAllowsShow(float nearZ);
     // Shows what stands in place of a hidden barrier or pickup and runs its own decision.
     static void ShowObjectOther(GameObject* other);
+    // A jetpack or hoverbike flight has ended: the hero drops from high up and cannot dodge until
+    // it is down, so every barrier that would reach it before it has landed and looked round is
+    // taken off the track. Returns how many were hidden.
+    static int ClearLandingWindow();
+    // Seconds from the end of a flight that the track stays clear: the drop plus time to react.
+    static constexpr float kLandingClearSeconds = 2.0f;
 
 private:
     void ConsiderHorn();

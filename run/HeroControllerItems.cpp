@@ -17,6 +17,7 @@
 #include "run/NamedCall.h"
 #include "run/PanelShowUseItem.h"
 #include "run/PowerUpTimers.h"
+#include "run/BarrierController.h"
 #include "run/TerrainController.h"
 #include "run/TrackTuning.h"
 #include "state/Modules.h"
@@ -390,6 +391,7 @@ void HeroController::RemoveRocketItem(bool setAni) {
     Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Rocket");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
+    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
 }
 
 void HeroController::RemoveCableItem(bool setAni) {
@@ -397,6 +399,7 @@ void HeroController::RemoveCableItem(bool setAni) {
     Modules::RemoveModelUseItem(Modules::mainCharacter.get(), "Cable");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
+    if (setAni) BarrierController::ClearLandingWindow();  // the flight has ended: the hero drops
 }
 
 void HeroController::SetAniRemoveJumperRocketCable() {

@@ -84,6 +84,16 @@ const RunDifficulty* TerrainController::CurrentDifficulty() {
     return stream ? &stream->difficulty : nullptr;
 }
 
+const std::vector<Ref<GameObject>>* TerrainController::ShownSegments() {
+    const TerrainController* stream = main_.get();
+    return stream ? &stream->listShowTerrain : nullptr;
+}
+
+float TerrainController::StreamSpeedPerSecond() {
+    const TerrainController* stream = main_.get();
+    return stream ? stream->numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse : 0.0f;
+}
+
 GameObject* TerrainController::LastQueuedSegment() {
     TerrainController* stream = main_.get();
     if (!stream || stream->listShowTerrain.empty()) return nullptr;

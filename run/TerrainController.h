@@ -74,6 +74,10 @@ public:
     static GameObject* LastQueuedSegment();
     // The difficulty of the stream in play; null when there is none.
     static const RunDifficulty* CurrentDifficulty();
+    // The queued segments of the stream in play, nearest first; null when there is none.
+    static const std::vector<Ref<GameObject>>* ShownSegments();
+    // How far the stream in play moves towards the hero per second; 0 when there is none.
+    static float StreamSpeedPerSecond();
     // Seven digits at least, rounded halves to even: 42 reads "0000042".
     static std::string FormatScore(float score);
 
