@@ -81,16 +81,18 @@ std::string OwnerOf(const GameObject& button, const std::unordered_set<const Gam
     return root->gameObject()->name();
 }
 
-// Every button a player can press now, so a scenario can be written from a dump.
-nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners) {
+// Every button a player can press now (clickable true), or every shown one that is greyed out
+// (clickable false), so a scenario can be written from a dump.
+nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners, bool clickable) {
     nlohmann::json out = nlohmann::json::array();
     for (GameObject* root : Engine::Current().Roots())
         for (Button* b : root->GetComponentsInChildren<Button>()) {
-            if (!b->IsClickable()) continue;
+            if (clickable ? !b->IsClickable() : b->IsInteractable() || !b->IsShown()) continue;
             const Text* label = b->gameObject()->GetComponentInChildren<Text>();
             out.push_back({{"name", b->gameObject()->name()},
                            {"label", label ? label->text : std::string()},
-                           {"in", OwnerOf(*b->gameObject(), owners)}});
+                           {"in", OwnerOf(*b->gameObject(), owners)},
+                           {"interactable", clickable}});
         }
     return out;
 }
@@ -133,7 +135,8 @@ nlohmann::json DumpUi() {
     const PageMainGame* page = FindPage();
     ui["misfits"] = LabelFitReport::Collect();
     if (!page) {
-        ui["buttons"] = Buttons({});
+        ui["buttons"] = Buttons({}, true);
+        ui["disabledButtons"] = Buttons({}, false);
         if (Engine::Exists()) ui["texts"] = Texts();
         return ui;
     }
@@ -142,7 +145,8 @@ nlohmann::json DumpUi() {
         if (const GameObject* go = (page->*f).get()) owners.insert(go);
     for (Field f : kDialogs)
         if (const GameObject* go = (page->*f).get()) owners.insert(go);
-    ui["buttons"] = Buttons(owners);
+    ui["buttons"] = Buttons(owners, true);
+    ui["disabledButtons"] = Buttons(owners, false);
     ui["pages"] = Shown(*page, kPages);
     ui["dialogs"] = Shown(*page, kDialogs);
     ui["labels"] = Labels(*page);
