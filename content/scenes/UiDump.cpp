@@ -1,5 +1,6 @@
 #include "content/scenes/UiDump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <unordered_set>
@@ -81,6 +82,13 @@ std::string OwnerOf(const GameObject& button, const std::unordered_set<const Gam
     return root->gameObject()->name();
 }
 
+std::string Hex(const Color& c) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    char out[10];
+    std::snprintf(out, sizeof out, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return out;
+}
+
 // Every button a player can press now (clickable true), or every shown one that is greyed out
 // (clickable false), so a scenario can be written from a dump.
 nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners, bool clickable) {
@@ -89,10 +97,13 @@ nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners, bool
         for (Button* b : root->GetComponentsInChildren<Button>()) {
             if (clickable ? !b->IsClickable() : b->IsInteractable() || !b->IsShown()) continue;
             const Text* label = b->gameObject()->GetComponentInChildren<Text>();
-            out.push_back({{"name", b->gameObject()->name()},
-                           {"label", label ? label->text : std::string()},
-                           {"in", OwnerOf(*b->gameObject(), owners)},
-                           {"interactable", clickable}});
+            nlohmann::json entry = {{"name", b->gameObject()->name()},
+                                    {"label", label ? label->text : std::string()},
+                                    {"in", OwnerOf(*b->gameObject(), owners)},
+                                    {"interactable", clickable}};
+            // How the greyed caption is drawn: the button's tint over the label's own colour.
+            if (!clickable && label) entry["labelTint"] = Hex(label->tint());
+            out.push_back(std::move(entry));
         }
     return out;
 }
