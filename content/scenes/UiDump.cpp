@@ -1,5 +1,6 @@
 #include "content/scenes/UiDump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <unordered_set>
@@ -81,16 +82,28 @@ std::string OwnerOf(const GameObject& button, const std::unordered_set<const Gam
     return root->gameObject()->name();
 }
 
-// Every button a player can press now, so a scenario can be written from a dump.
-nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners) {
+std::string Hex(const Color& c) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    char out[10];
+    std::snprintf(out, sizeof out, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return out;
+}
+
+// Every button a player can press now (clickable true), or every shown one that is greyed out
+// (clickable false), so a scenario can be written from a dump.
+nlohmann::json Buttons(const std::unordered_set<const GameObject*>& owners, bool clickable) {
     nlohmann::json out = nlohmann::json::array();
     for (GameObject* root : Engine::Current().Roots())
         for (Button* b : root->GetComponentsInChildren<Button>()) {
-            if (!b->IsClickable()) continue;
+            if (clickable ? !b->IsClickable() : b->IsInteractable() || !b->IsShown()) continue;
             const Text* label = b->gameObject()->GetComponentInChildren<Text>();
-            out.push_back({{"name", b->gameObject()->name()},
-                           {"label", label ? label->text : std::string()},
-                           {"in", OwnerOf(*b->gameObject(), owners)}});
+            nlohmann::json entry = {{"name", b->gameObject()->name()},
+                                    {"label", label ? label->text : std::string()},
+                                    {"in", OwnerOf(*b->gameObject(), owners)},
+                                    {"interactable", clickable}};
+            // How the greyed caption is drawn: the button's tint over the label's own colour.
+            if (!clickable && label) entry["labelTint"] = Hex(label->tint());
+            out.push_back(std::move(entry));
         }
     return out;
 }
@@ -133,7 +146,8 @@ nlohmann::json DumpUi() {
     const PageMainGame* page = FindPage();
     ui["misfits"] = LabelFitReport::Collect();
     if (!page) {
-        ui["buttons"] = Buttons({});
+        ui["buttons"] = Buttons({}, true);
+        ui["disabledButtons"] = Buttons({}, false);
         if (Engine::Exists()) ui["texts"] = Texts();
         return ui;
     }
@@ -142,7 +156,8 @@ nlohmann::json DumpUi() {
         if (const GameObject* go = (page->*f).get()) owners.insert(go);
     for (Field f : kDialogs)
         if (const GameObject* go = (page->*f).get()) owners.insert(go);
-    ui["buttons"] = Buttons(owners);
+    ui["buttons"] = Buttons(owners, true);
+    ui["disabledButtons"] = Buttons(owners, false);
     ui["pages"] = Shown(*page, kPages);
     ui["dialogs"] = Shown(*page, kDialogs);
     ui["labels"] = Labels(*page);

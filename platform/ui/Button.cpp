@@ -28,8 +28,10 @@ bool Button::Click() {
     return true;
 }
 
-bool Button::IsClickable() const {
-    if (!IsInteractable() || !gameObject()->GetComponentInParent<Canvas>()) return false;
+bool Button::IsClickable() const { return IsInteractable() && IsShown(); }
+
+bool Button::IsShown() const {
+    if (!isActiveAndEnabled() || !gameObject()->GetComponentInParent<Canvas>()) return false;
     if (CanvasGroup::AlphaOf(gameObject()) <= 0.0f) return false;
     const UiRect r = RectTransform::FrameOf(gameObject()).ToCanvas();
     return r.width > 0.0f && r.height > 0.0f;

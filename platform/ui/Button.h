@@ -30,6 +30,8 @@ public:
     static Button* FindClickable(std::string_view name);
     // Interactable and drawn: under a canvas, not faded out, not scaled to nothing.
     bool IsClickable() const;
+    // Drawn, whether or not it can be used now (a greyed-out button is shown, not clickable).
+    bool IsShown() const;
 
     void OnPointerUp(const PointerEvent& e, bool cancelled) override;
 

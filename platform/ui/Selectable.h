@@ -15,6 +15,9 @@ public:
     Color normalColor{1.0f};
     Color pressedColor = Rgba(200, 200, 200);
     Color disabledColor = Rgba(200, 200, 200, 128);
+    // Laid over the widget's other graphics (its label, its icon) while it cannot be used, so a
+    // greyed button does not keep a bright caption that reads as usable.
+    Color disabledLabelColor = Rgba(150, 150, 150, 150);
 
     // interactable, enabled, active and not locked by a canvas group.
     bool IsInteractable() const;
@@ -28,7 +31,11 @@ protected:
     void ApplyTint();
 
 private:
+    void TintLabels(bool usable);
+
     bool pressed_ = false;
+    int labelsUsable_ = -1;  // the state the labels were last tinted for; -1 before the first
+
 };
 
 }  // namespace kv
