@@ -20,6 +20,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 #   set_source_files_properties(X.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # or, better, its helper renamed. -DKARVOLIN_UNITY_TESTS=OFF compiles every test source alone.
 option(KARVOLIN_UNITY_TESTS "Compile each test program's sources in batches" ON)
+# The same for the product's libraries (a clean build about a third cheaper); the header check
+# still compiles every header on its own.
+option(KARVOLIN_UNITY_LIBRARIES "Compile each library's sources in batches" ON)
 
 # karvolin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a static library of one module
 # folder. Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
@@ -34,6 +37,9 @@ function(karvolin_library name)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
   karvolin_use_pch(${name})
+  if(KARVOLIN_UNITY_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # karvolin_program(NAME SOURCES ... [DEPS ...]): one of the programs, built into bin/.

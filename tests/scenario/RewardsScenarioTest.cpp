@@ -175,8 +175,10 @@ TEST(RewardsScenario, AnEnglishDevicesRecordIsFiledUnderUsByTheRealScoreService)
     // A first run: the tutorial's swipes and hoverboard, the head start, then no input until the
     // hero crashes; the first-crash bonus box, the new best, and the score page posts the record.
     const nlohmann::json dump = player.Play(
+        // Every answer of the start and of the main page is in before the run, so the run goes the
+        // same way each time.
         "settle\n" + kToMainPage +
-            "tap ButtonTapToPlay\nwait 3\nswipe left\nwait 1\nswipe right\nwait 1\nswipe up\nwait 1\n"
+            "settle\ntap ButtonTapToPlay\nwait 3\nswipe left\nwait 1\nswipe right\nwait 1\nswipe up\nwait 1\n"
             "swipe down\nwait 1\ndouble-tap\nwait 1\ntap PanelShowBuyItems(Clone)\nwait 60\n"
             // A stumble stands the track still until the hero's next move: a jump sets it going
             // again (and does nothing once the run is over), so the run always ends.
