@@ -36,6 +36,7 @@
 #include "run/PageMainGame.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
+#include "tests/support/InProcessGame.h"
 
 namespace kv {
 namespace {
@@ -74,44 +75,18 @@ Box ProjectFigure(const Camera& camera, GameObject* figure) {
     return box;
 }
 
-class CameraFraming : public ::testing::Test {
+class CameraFraming : public test::InProcessGame {
 protected:
     void SetUp() override {
-        Modules::ResetToDefaults();
-        Time::Reset();
-        Input::Reset();
-        Debug::SetEcho(false);
-        systems_ = std::make_unique<GameSystems>(engine_, nullptr);  // input, physics, clips: the game's own
-        dir_ = fs::temp_directory_path() / ("karvolin-framing-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        std::string error;
-        ASSERT_TRUE(StartupLoad::OpenDataFolder(dir_.string(), &error)) << error;
-        SceneManager::Clear();
-        RegisterGameScenes();
-        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-        RunSeconds(0.2f);
-        ASSERT_TRUE(Button::FindClickable("ButtonPlay")->Click());
-        RunSeconds(6.0f);
-        ASSERT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+        ASSERT_NO_FATAL_FAILURE(EnterMainGame("framing", true));  // input, physics, clips: the game's own
         // Both run-start item buttons show: the framing must keep the hero clear of them.
         Modules::totalHeadStart = 2;
         Modules::totalScoreBooster = 2;
-        ASSERT_TRUE(Button::FindClickable("ButtonTapToPlay")->Click());
-        for (int i = 0; i < 600 && Modules::statusGame != StatusGame::play; ++i) RunSeconds(1.0f / 60.0f);
-        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        ASSERT_NO_FATAL_FAILURE(StartRun());
         RunSeconds(1.5f);  // the camera has swung in behind the hero
         hero_ = Modules::mainCharacter->GetComponent<HeroController>();
         ASSERT_TRUE(hero_);
     }
-    void TearDown() override {
-        engine_.DestroyAll();
-        systems_.reset();
-        SceneManager::Clear();
-        Modules::ResetToDefaults();
-        Input::Reset();
-        fs::remove_all(dir_);
-    }
-    void RunSeconds(float seconds) { engine_.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0f / 60.0f); }
 
     Box HeroBox() const { return ProjectFigure(*Camera::main(), Modules::mainCharacter.get()); }
     static std::vector<Box> ItemButtons() {
@@ -158,9 +133,6 @@ protected:
     }
 
     static constexpr float kMostCovered = 0.25f;
-    Engine engine_;
-    std::unique_ptr<GameSystems> systems_;
-    fs::path dir_;
     HeroController* hero_ = nullptr;
     std::vector<float> heightsSeen_;
 };

@@ -28,6 +28,7 @@
 #include "run/TerrainController.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
+#include "tests/support/InProcessGame.h"
 
 namespace kv {
 namespace {
@@ -41,41 +42,15 @@ constexpr int kStepsBeforeTheEnd = 15;  // physics steps left on the jetpack tim
 constexpr float kTrainsFrom = 30.0f;     // the track covers about that much until the drop
 constexpr float kTrainPitch = 45.0f;  // a gap after each train: no roof to run along
 
-class FlightLanding : public ::testing::Test {
+class FlightLanding : public test::InProcessGame {
 protected:
     void SetUp() override {
-        Modules::ResetToDefaults();
-        Time::Reset();
-        Input::Reset();
-        Debug::SetEcho(false);
-        systems_ = std::make_unique<GameSystems>(engine_, nullptr);
-        dir_ = fs::temp_directory_path() / ("karvolin-landing-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        std::string error;
-        ASSERT_TRUE(StartupLoad::OpenDataFolder(dir_.string(), &error)) << error;
-        SceneManager::Clear();
-        RegisterGameScenes();
-        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-        RunSeconds(0.2f);
-        ASSERT_TRUE(Button::FindClickable("ButtonPlay")->Click());
-        RunSeconds(6.0f);
-        ASSERT_EQ(SceneManager::ActiveSceneName(), "MainGame");
-        ASSERT_TRUE(Button::FindClickable("ButtonTapToPlay")->Click());
-        for (int i = 0; i < 600 && Modules::statusGame != StatusGame::play; ++i) RunSeconds(1.0f / 60.0f);
-        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        ASSERT_NO_FATAL_FAILURE(EnterMainGame("landing", true));
+        ASSERT_NO_FATAL_FAILURE(StartRun());
         RunSeconds(1.0f);
         hero_ = Modules::mainCharacter->GetComponent<HeroController>();
         ASSERT_TRUE(hero_);
     }
-    void TearDown() override {
-        engine_.DestroyAll();
-        systems_.reset();
-        SceneManager::Clear();
-        Modules::ResetToDefaults();
-        Input::Reset();
-        fs::remove_all(dir_);
-    }
-    void RunSeconds(float seconds) { engine_.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0f / 60.0f); }
     static const PanelShowUseItem* JetpackTimer() {
         if (!Modules::containMesItems) return nullptr;
         for (Transform* child : Modules::containMesItems->transform()->children()) {
@@ -113,9 +88,6 @@ protected:
         }
     }
 
-    Engine engine_;
-    std::unique_ptr<GameSystems> systems_;
-    fs::path dir_;
     HeroController* hero_ = nullptr;
     std::vector<BarrierController*> trains_;
 };

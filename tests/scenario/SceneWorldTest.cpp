@@ -36,6 +36,7 @@
 #include "state/AllLanguages.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
+#include "tests/support/InProcessGame.h"
 
 namespace kv {
 namespace {
@@ -43,34 +44,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real scenes from the menu through the loading screen into the main game, in process.
-class SceneWorldTest : public ::testing::Test {
+class SceneWorldTest : public test::InProcessGame {
 protected:
-    void SetUp() override {
-        Modules::ResetToDefaults();
-        Time::Reset();
-        Debug::SetEcho(false);
-        dir_ = fs::temp_directory_path() / ("karvolin-world-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        std::string error;
-        ASSERT_TRUE(StartupLoad::OpenDataFolder(dir_.string(), &error)) << error;
-        SceneManager::Clear();
-        RegisterGameScenes();
-        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-        RunSeconds(0.2f);
-        ASSERT_TRUE(Button::FindClickable("ButtonPlay")->Click());
-        RunSeconds(6.0f);
-        ASSERT_EQ(SceneManager::ActiveSceneName(), "MainGame");
-    }
-    void TearDown() override {
-        engine_.DestroyAll();
-        SceneManager::Clear();
-        Modules::ResetToDefaults();
-        fs::remove_all(dir_);
-    }
-    void RunSeconds(float seconds) { engine_.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0f / 60.0f); }
-
-    Engine engine_;
-    fs::path dir_;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(EnterMainGame("world", false)); }
 };
 
 TEST_F(SceneWorldTest, EveryLanguageHasItsFontsOnceLoaded) {
