@@ -451,10 +451,9 @@ Bytes MoveCall() {
     return Encoded(call);
 }
 
-void BM_ForwarderMessages(benchmark::State& state) {
-    BareServer forwarder(BareServer::Mode::Forward);
-    RawPair pair(forwarder.port, false, "");
-    Bytes move = MoveCall();
+// Batches of the same call from A until B has them all, through whichever server the pair is on.
+void PumpMessages(benchmark::State& state, RawPair& pair) {
+    const Bytes move = MoveCall();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) pair.a.Send(move);
         pair.a.Service();
@@ -465,21 +464,18 @@ void BM_ForwarderMessages(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
+
+void BM_ForwarderMessages(benchmark::State& state) {
+    BareServer forwarder(BareServer::Mode::Forward);
+    RawPair pair(forwarder.port, false, "");
+    PumpMessages(state, pair);
+}
 BENCHMARK(BM_ForwarderMessages)->Unit(benchmark::kMillisecond);
 
 void BM_RelayMessages(benchmark::State& state) {
     RelayThread relay;
     RawPair pair(relay.port, true, "Rate");
-    Bytes move = MoveCall();
-    for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) pair.a.Send(move);
-        pair.a.Service();
-        for (int got = 0; got < kBatch;) {
-            got += pair.b.Service();
-            pair.a.Service();
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    PumpMessages(state, pair);
 }
 BENCHMARK(BM_RelayMessages)->Unit(benchmark::kMillisecond);
 
