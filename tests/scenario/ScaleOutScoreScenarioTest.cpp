@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "state/Modules.h"
-#include "tests/backend/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/services/TestStorage.h"
 

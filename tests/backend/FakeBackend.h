@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the compiled test support library.
-#include "tests/support/FakeBackend.h"
