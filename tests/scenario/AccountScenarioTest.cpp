@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "tests/support/ServiceProcess.h"
+#include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return in ? json::parse(in, nullptr, false) : json();
-}
+using kv::test::ReadJson;
 
 std::vector<std::string> Buttons(const json& dump) {
     std::vector<std::string> names;

@@ -9,16 +9,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return in ? json::parse(in, nullptr, false) : json();
-}
+using kv::test::ReadJson;
 
 // The entry of this button in the list, or null.
 json Entry(const json& list, const std::string& name) {

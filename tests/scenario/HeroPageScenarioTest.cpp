@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/SaveLoadData.h"
+#include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +22,7 @@ constexpr const char* kDevice = "heropagedevice01";
 // The main game scene is up and its menu built after this long from the loading scene.
 constexpr const char* kReady = "wait 4\n";
 
-nlohmann::json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) return {};
-    return nlohmann::json::parse(in, nullptr, false);
-}
+using kv::test::ReadJson;
 
 // A data folder shared by the runs of one test, as a player's is between launches.
 class HeroPageScenario : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/ServiceProcess.h"
+#include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +22,7 @@ namespace {
 
 constexpr const char* kClock = "2026-12-25T12:00:00";
 
-nlohmann::json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) return {};
-    return nlohmann::json::parse(in, nullptr, false);
-}
+using kv::test::ReadJson;
 
 // The real program, headless, on one data folder per test, playing a script written beside it.
 // Every start uses the same data folder, so what one start saved the next one reads.

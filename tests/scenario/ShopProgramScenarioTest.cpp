@@ -11,6 +11,7 @@
 
 #include "platform/store/PreferenceStore.h"
 #include "state/SaveLoadData.h"
+#include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +20,7 @@ namespace {
 
 constexpr const char* kDevice = "shopper0123456789";
 
-nlohmann::json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json{};
-}
+using kv::test::ReadJson;
 
 bool HasButton(const nlohmann::json& dump, const std::string& name) {
     for (const auto& b : dump["ui"]["buttons"])
