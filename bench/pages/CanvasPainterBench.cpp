@@ -106,9 +106,11 @@ void BM_PaintCanvas(benchmark::State& state) {
     }
     for (int i = 0; i < 3; ++i) painter.Paint(480, 800);  // labels made and uploaded
     glFinish();
-    double draws = 0, uploads = 0, quads = 0;
+    double draws = 0, uploads = 0, quads = 0, allocations = 0;
     for (auto _ : state) {
+        const uint64_t before = g_allocations.load();
         painter.Paint(480, 800);
+        allocations += static_cast<double>(g_allocations.load() - before);
         state.PauseTiming();
         glFinish();
         draws += painter.stats().draws;
@@ -120,6 +122,13 @@ void BM_PaintCanvas(benchmark::State& state) {
     state.counters["quads"] = quads / n;
     state.counters["draws"] = draws / n;
     state.counters["uploads"] = uploads / n;
+    state.counters["allocs"] = allocations / n;
+    // The draw list alone (the widgets' walk and quads, no GL), for how much of a Paint is GL work.
+    kv::DrawList list;
+    const Clock::time_point begin = Clock::now();
+    constexpr int kBuilds = 200;
+    for (int i = 0; i < kBuilds; ++i) kv::Canvas::BuildDrawList(list);
+    state.counters["list_us"] = std::chrono::duration<double, std::micro>(Clock::now() - begin).count() / kBuilds;
     engine.DestroyAll();
 }
 BENCHMARK(BM_PaintCanvas)->Arg(8)->Arg(32)->Arg(56)->Unit(benchmark::kMicrosecond);
@@ -150,10 +159,22 @@ void BM_WindowedRun(benchmark::State& state) {
     auto renderer = std::make_unique<kv::Renderer>();
     kv::CanvasPainter painter;
     double paintSeconds = 0.0;
+    uint64_t paintAllocations = 0;  // while the painter ran (other threads' too, if any allocated then)
+    double listSeconds = 0.0;
+    uint64_t listAllocations = 0;  // of those, while the widgets made the frame's draw list
+    kv::DrawList list;
     renderer->AddOverlay([&](int w, int h) {
+        const uint64_t before = g_allocations.load();
         const Clock::time_point begin = Clock::now();
-        painter.Paint(w, h);
-        paintSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+        kv::Canvas::BuildDrawList(list);
+        const uint64_t listed = g_allocations.load();
+        const Clock::time_point built = Clock::now();
+        painter.PaintList(list, w, h, kv::Canvas::ScaleFactor(w, h));
+        const Clock::time_point end = Clock::now();
+        paintSeconds += std::chrono::duration<double>(end - begin).count();
+        listSeconds += std::chrono::duration<double>(built - begin).count();
+        paintAllocations += g_allocations.load() - before;
+        listAllocations += listed - before;
     });
     engine->AddSystem(renderer.get());
     kv::Autopilot bot;
@@ -168,18 +189,26 @@ void BM_WindowedRun(benchmark::State& state) {
     double allocations = 0, draws = 0, quads = 0, uploads = 0, frames = 0;
     for (auto _ : state) {
         paintSeconds = 0.0;
+        paintAllocations = 0;
+        listSeconds = 0.0;
+        listAllocations = 0;
         int played = 0;
         const uint64_t before = g_allocations.load();
-        double d = 0, q = 0, u = 0;
+        double d = 0, q = 0, u = 0, l = 0;
         for (int i = 0; i < 600 && kv::Modules::statusGame == kv::StatusGame::play; ++i, ++played) {
             frame();
             d += painter.stats().draws;
             q += painter.stats().quads;
             u += painter.stats().bufferUploads;
+            l += painter.stats().labelUploads;
         }
+        state.counters["label_uploads"] = played ? l / played : 0.0;
         allocations += static_cast<double>(g_allocations.load() - before);
         draws += d, quads += q, uploads += u, frames += played;
         state.counters["paint_us"] = played ? paintSeconds * 1e6 / played : 0.0;
+        state.counters["paint_allocs"] = played ? static_cast<double>(paintAllocations) / played : 0.0;
+        state.counters["list_us"] = played ? listSeconds * 1e6 / played : 0.0;
+        state.counters["list_allocs"] = played ? static_cast<double>(listAllocations) / played : 0.0;
     }
     if (frames > 0) {
         state.counters["frames"] = frames;
