@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -72,6 +73,8 @@ protected:
         EXPECT_GT(stats.quads, 20) << what;
         EXPECT_LE(stats.draws, mostDraws) << what << ": " << stats.quads << " quads";
         EXPECT_EQ(reference.draws(), stats.quads) << what;
+        std::printf("%s: %d quads in %d draws, %d vertex and index uploads, %d atlas pages\n", what.c_str(), stats.quads, stats.draws,
+                    stats.bufferUploads, stats.atlasPages);
     }
 
     void OpenMenu(const std::string& language) {
@@ -100,6 +103,16 @@ TEST_F(BatchedPaintScenes, TheMainMenuInLatinArabicAndJapaneseLooksAsWhenDrawnAQ
         SceneManager::Clear();
         std::filesystem::remove_all(dir_);
     }
+}
+
+TEST_F(BatchedPaintScenes, TheMainPageAndTheShopLookAsWhenDrawnAQuadAtATime) {
+    ASSERT_NO_FATAL_FAILURE(EnterMainGame("painter-shop", true));
+    ExpectSamePicture("main-page", 12);
+    Button* shop = Button::FindClickable("ButtonShop");
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(shop->Click());
+    RunSeconds(2.0f);
+    ExpectSamePicture("shop", 16);
 }
 
 TEST_F(BatchedPaintScenes, ARunsHudLooksAsWhenDrawnAQuadAtATime) {
