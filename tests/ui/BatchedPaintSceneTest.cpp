@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasPainter.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
+#include "tests/frames/AllocationCounter.h"
 #include "tests/support/InProcessGame.h"
 #include "tests/ui/OneQuadPainter.h"
 
@@ -113,6 +114,20 @@ TEST_F(BatchedPaintScenes, TheMainPageAndTheShopLookAsWhenDrawnAQuadAtATime) {
     ASSERT_TRUE(shop->Click());
     RunSeconds(2.0f);
     ExpectSamePicture("shop", 16);
+}
+
+// Once its labels are made and its buffers have grown, painting a standing page allocates nothing
+// (what the driver allocates with malloc is not counted here; the bench counts that too).
+TEST_F(BatchedPaintScenes, PaintingAStandingPageAllocatesNothingOnceWarm) {
+    ASSERT_NO_FATAL_FAILURE(EnterMainGame("painter-steady", true));
+    RunSeconds(1.0f);
+    for (int i = 0; i < 3; ++i) painter_->Paint(kScreenW, kScreenH);
+    ASSERT_GT(painter_->stats().quads, 50);
+    AllocationCounter::Start();
+    for (int i = 0; i < 30; ++i) painter_->Paint(kScreenW, kScreenH);
+    const uint64_t allocations = AllocationCounter::Stop();
+    EXPECT_EQ(allocations, 0u) << AllocationCounter::FirstStacks();
+    EXPECT_EQ(painter_->stats().labelUploads, 0);
 }
 
 TEST_F(BatchedPaintScenes, ARunsHudLooksAsWhenDrawnAQuadAtATime) {
