@@ -101,48 +101,48 @@ GLuint Compile(GLenum type, const std::string& source, std::string* error) {
     return shader;
 }
 
-struct Vertex {
-    float x, y;    // screen pixels
-    float u, v;    // texture, v down from the top
-    float lx, ly;  // the quad's own coordinates, for the radial cut
-    float r, g, b, a;
-    float radial;  // share of the turn shown; 1 draws the whole quad
-    float slot;    // 0: flat colour; k: the k-th texture bound for the draw
-};
-
-struct Scissor {
-    bool on = false;
-    GLint x = 0, y = 0;
-    GLsizei width = 0, height = 0;
-    bool operator==(const Scissor&) const = default;
-};
-
-struct Batch {
-    int firstQuad = 0;
-    int quads = 0;
-    Scissor scissor;
-    std::array<GLuint, kSlots> textures{};
-    int slots = 0;
-
-    // The slot (from 1) of a texture in this draw, taking a free one; 0 when all are taken.
-    int SlotOf(GLuint texture) {
-        for (int i = 0; i < slots; ++i)
-            if (textures[static_cast<size_t>(i)] == texture) return i + 1;
-        if (slots == kSlots) return 0;
-        textures[static_cast<size_t>(slots++)] = texture;
-        return slots;
-    }
-};
-
-Scissor ScissorOf(const DrawCommand& cmd, float scale) {
-    if (!cmd.clipped) return {};
-    return {true, static_cast<GLint>(std::floor(cmd.clip.x * scale)), static_cast<GLint>(std::floor(cmd.clip.y * scale)),
-            static_cast<GLsizei>(std::ceil(cmd.clip.width * scale)), static_cast<GLsizei>(std::ceil(cmd.clip.height * scale))};
-}
-
 }  // namespace
 
 struct CanvasPainter::Gpu {
+    struct Vertex {
+        float x, y;    // screen pixels
+        float u, v;    // texture, v down from the top
+        float lx, ly;  // the quad's own coordinates, for the radial cut
+        float r, g, b, a;
+        float radial;  // share of the turn shown; 1 draws the whole quad
+        float slot;    // 0: flat colour; k: the k-th texture bound for the draw
+    };
+
+    struct Scissor {
+        bool on = false;
+        GLint x = 0, y = 0;
+        GLsizei width = 0, height = 0;
+        bool operator==(const Scissor&) const = default;
+    };
+
+    struct Batch {
+        int firstQuad = 0;
+        int quads = 0;
+        Scissor scissor;
+        std::array<GLuint, kSlots> textures{};
+        int slots = 0;
+
+        // The slot (from 1) of a texture in this draw, taking a free one; 0 when all are taken.
+        int SlotOf(GLuint texture) {
+            for (int i = 0; i < slots; ++i)
+                if (textures[static_cast<size_t>(i)] == texture) return i + 1;
+            if (slots == kSlots) return 0;
+            textures[static_cast<size_t>(slots++)] = texture;
+            return slots;
+        }
+    };
+
+    static Scissor ScissorOf(const DrawCommand& cmd, float scale) {
+        if (!cmd.clipped) return {};
+        return {true, static_cast<GLint>(std::floor(cmd.clip.x * scale)), static_cast<GLint>(std::floor(cmd.clip.y * scale)),
+                static_cast<GLsizei>(std::ceil(cmd.clip.width * scale)), static_cast<GLsizei>(std::ceil(cmd.clip.height * scale))};
+    }
+
     GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
     GLint screen = -1;
     uint32_t generation = 0;
