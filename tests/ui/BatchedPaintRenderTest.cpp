@@ -100,7 +100,7 @@ protected:
     std::vector<uint8_t> Batched() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        painter_->Paint(kScreenW, kScreenH);
+        painter_->Paint(width_, height_);
         return window_->ReadPixels();
     }
     // The same frame's list drawn a quad at a time.
@@ -109,7 +109,7 @@ protected:
         EXPECT_TRUE(reference.ok());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        reference.Paint(painter_->lastFrame(), kScreenW, kScreenH, 1.0f);
+        reference.Paint(painter_->lastFrame(), width_, height_, Canvas::ScaleFactor(width_, height_));
         referenceDraws_ = reference.draws();
         return window_->ReadPixels();
     }
@@ -127,11 +127,14 @@ protected:
     std::unique_ptr<CanvasPainter> painter_;
     GameObject* canvas_ = nullptr;
     int referenceDraws_ = 0;
+    int width_ = kScreenW, height_ = kScreenH;
+
+    void BuildDialog();
 };
 
 // A dialog over a page: a sliced panel, a title in a gradient, a scroll view whose rows run past
 // its top and bottom edges, and a close button.
-TEST_F(BatchedPaint, ADialogWithAScrollViewLooksAsWhenDrawnAQuadAtATime) {
+void BatchedPaint::BuildDialog() {
     Image* page = Box(canvas_, "Page", {240, 400}, {480, 800})->AddComponent<Image>();
     page->color = Rgba(24, 36, 80);
     GameObject* dialog = Panel(canvas_, "Dialog", {240, 400}, {400, 560}, Rgba(230, 230, 240))->gameObject();
@@ -152,6 +155,10 @@ TEST_F(BatchedPaint, ADialogWithAScrollViewLooksAsWhenDrawnAQuadAtATime) {
     Image* close = Box(dialog, "Close", {370, 530}, {40, 40})->AddComponent<Image>();
     close->sprite = ShapeSprites::IconSprite(ShapeSprites::Icon::Close);
     close->color = Rgba(200, 40, 40);
+}
+
+TEST_F(BatchedPaint, ADialogWithAScrollViewLooksAsWhenDrawnAQuadAtATime) {
+    BuildDialog();
     engine_.RunFrames(1);
     ExpectSamePicture("dialog");
 
@@ -165,6 +172,22 @@ TEST_F(BatchedPaint, ADialogWithAScrollViewLooksAsWhenDrawnAQuadAtATime) {
     EXPECT_GT(inside.g, 150);
     EXPECT_LT(inside.r, 120);
     EXPECT_LT(painter_->stats().draws, 6) << "a handful of draws: the page, the clipped rows, the rest";
+}
+
+// On a larger screen the canvas is scaled and labels are made for its pixels: still the same
+// picture, quad for quad.
+TEST_F(BatchedPaint, AScaledDialogLooksAsWhenDrawnAQuadAtATime) {
+    width_ = 720, height_ = 1280;
+    std::string error;
+    window_.reset();
+    window_ = Window::Open({.width = width_, .height = height_, .title = "painter", .hidden = true}, &error);
+    ASSERT_TRUE(window_) << error;
+    Device::SetScreenSize(width_, height_);
+    ASSERT_GT(Canvas::ScaleFactor(width_, height_), 1.4f);
+    BuildDialog();
+    engine_.RunFrames(1);
+    ExpectSamePicture("dialog-scaled");
+    EXPECT_LT(painter_->stats().draws, 6);
 }
 
 // A radial fill (a quarter of a disc, clockwise from the top) beside a panel and label turned by
