@@ -121,7 +121,6 @@ struct LabelAtlas::Core {
 // What a bitmap keeps of its place in an atlas; giving it up frees the space.
 struct LabelAtlas::Slot {
     std::weak_ptr<Core> core;
-    const Core* owner = nullptr;
     uint32_t epoch = 0;
     int page = -1;
     AtlasShelves::Box box;
@@ -147,7 +146,9 @@ bool LabelAtlas::Find(const LabelBitmap& bitmap, Place* place) {
     Core& core = *core_;
     core.Follow();
     auto* slot = static_cast<Slot*>(bitmap.gpu.get());
-    const bool held = slot && slot->owner == &core && slot->epoch == core.epoch;
+    // Same atlas by its control block, not its address: a new atlas may take a freed one's.
+    const bool ours = slot && !slot->core.owner_before(core_) && !core_.owner_before(slot->core);
+    const bool held = ours && slot->epoch == core.epoch;
     if (!held) {
         const int w = bitmap.width + 2 * kBorder, h = bitmap.height + 2 * kBorder;
         if (w > core.maxSize || h > core.maxSize) return false;
@@ -170,7 +171,6 @@ bool LabelAtlas::Find(const LabelBitmap& bitmap, Place* place) {
         if (!box) return false;
         auto fresh = std::make_shared<Slot>();
         fresh->core = core_;
-        fresh->owner = &core;
         fresh->epoch = core.epoch;
         fresh->page = page;
         fresh->box = *box;

@@ -317,6 +317,22 @@ TEST_F(BatchedPaint, TintFadeAndColourChangesNeverRasteriseOrUploadALabelAgain) 
     EXPECT_EQ(Compare(blue, OneAtATime()).pixels, 0);
 }
 
+// Labels outlive painters (tests and captures make their own): the next painter, wherever it
+// lands in memory, uploads them into its own atlas rather than trusting the last one's place.
+TEST_F(BatchedPaint, APainterMadeAfterAnotherUploadsTheLabelsTheOtherHeld) {
+    for (int i = 0; i < 6; ++i) Label(canvas_, "Label" + std::to_string(i), "Label " + std::to_string(i), {240, 100.0f + i * 100.0f}, {300, 60});
+    engine_.RunFrames(1);
+    const std::vector<uint8_t> first = Batched();
+    ASSERT_EQ(painter_->stats().labelUploads, 6);
+    for (int round = 0; round < 3; ++round) {
+        painter_.reset();
+        painter_ = std::make_unique<CanvasPainter>();
+        const std::vector<uint8_t> again = Batched();
+        EXPECT_EQ(painter_->stats().labelUploads, 6) << "round " << round;
+        EXPECT_EQ(Compare(first, again).pixels, 0) << "round " << round;
+    }
+}
+
 LabelBitmap Filled(int width, int height, uint8_t red) {
     LabelBitmap bitmap;
     bitmap.width = width;
