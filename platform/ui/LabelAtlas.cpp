@@ -148,7 +148,8 @@ bool LabelAtlas::Find(const LabelBitmap& bitmap, Place* place) {
     auto* slot = static_cast<Slot*>(bitmap.gpu.get());
     // Same atlas by its control block, not its address: a new atlas may take a freed one's.
     const bool ours = slot && !slot->core.owner_before(core_) && !core_.owner_before(slot->core);
-    const bool held = ours && slot->epoch == core.epoch;
+    const bool held = ours && slot->epoch == core.epoch && slot->page >= 0 && slot->page < static_cast<int>(core.pages.size()) &&
+                      core.pages[static_cast<size_t>(slot->page)].open;
     if (!held) {
         const int w = bitmap.width + 2 * kBorder, h = bitmap.height + 2 * kBorder;
         if (w > core.maxSize || h > core.maxSize) return false;
