@@ -14,7 +14,7 @@ struct LabelBitmap {
     bool rightToLeft = false;  // the text reads from the right (Arabic)  // characters no face could draw, shown as boxes
     float pixelsPerUnit = 1.0f;  // screen pixels per canvas unit it was made for
     std::vector<uint8_t> rgba;
-    // The painter's GPU copy; freed with the bitmap.
+    // The painter's hold on its copy in the label atlas; its space is given back with the bitmap.
     mutable std::shared_ptr<void> gpu;
 
     // Pixels with any coverage (a label with text but no ink drew nothing).

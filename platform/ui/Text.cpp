@@ -46,12 +46,15 @@ Text::Key Text::CurrentKey() const {
     key.richText = richText;
     key.lineSpacing = lineSpacing;
     // The widget's tint (pressed, disabled) colours the drawn quad, not the bitmap: a button
-    // press never makes its label again.
-    key.rgb = Vector3(color.r, color.g, color.b);
+    // press never makes its label again. So does the label's own colour, unless markup colours
+    // parts of it: those parts keep their colour, so the rest takes the label's in the bitmap.
+    key.rgb = InkInBitmap() ? Vector3(color.r, color.g, color.b) : Vector3(1.0f);
     key.box = RectTransform::FrameOf(gameObject()).local.size();
     key.pixelsPerUnit = Canvas::ScaleFactor();
     return key;
 }
+
+bool Text::InkInBitmap() const { return richText && text.find('<') != std::string::npos; }
 
 const LabelBitmap* Text::Bitmap() {
     Key key = CurrentKey();
@@ -137,14 +140,16 @@ void Text::Emit(DrawList& list, const UiRect& rect, float groupAlpha) {
     const float fy = 1.0f - Row(alignment) * 0.5f;
     const UiRect quad{rect.x + (rect.width - size.x) * fx, rect.y + (rect.height - size.y) * fy, size.x, size.y};
     const float alpha = DrawColor(groupAlpha).a;
+    // A bitmap drawn in white takes the label's colour here; one drawn in its colours only the tint.
+    const Color ink = InkInBitmap() ? tint() : Color(color.r * tint().r, color.g * tint().g, color.b * tint().b, 1.0f);
     const Gradient* gradient = GetComponent<Gradient>();
     if (gradient && gradient->isActiveAndEnabled()) {
-        EmitBands(list, frame, quad, *bitmap, *gradient, tint(), alpha);
+        EmitBands(list, frame, quad, *bitmap, *gradient, ink, alpha);
         return;
     }
     DrawCommand& cmd = AddCommand(list, frame, quad);
     cmd.label = bitmap;
-    cmd.color = Color(tint().r, tint().g, tint().b, alpha);
+    cmd.color = Color(ink.r, ink.g, ink.b, alpha);
 }
 
 // The painter colours a quad evenly, so a gradient is drawn as bands of the same bitmap, each

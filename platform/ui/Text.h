@@ -11,8 +11,9 @@ class Font;
 class Gradient;
 
 // A label. The text is shaped and rasterised once per change of what it shows (text, font, size,
-// colour, wrap width) and the bitmap is reused every frame after that. A Gradient on the same
-// object colours the drawn quads, never the bitmap.
+// wrap width) and the bitmap is reused every frame after that. Its colour, tint and fades colour
+// the drawn quad (only a text with colour markup has its colour in the bitmap), as does a Gradient
+// on the same object.
 class Text final : public Graphic {
     KV_COMPONENT(Text)
 public:
@@ -68,6 +69,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key CurrentKey() const;
+    // Whether the text may colour parts of itself, so the bitmap holds every colour.
+    bool InkInBitmap() const;
     void Rasterize(const Key& key);
     static void EmitBands(DrawList& list, const RectTransform::Frame& frame, const UiRect& quad, const LabelBitmap& bitmap,
                           const Gradient& gradient, const Color& tint, float alpha);
