@@ -14,7 +14,7 @@ public:
     virtual void ReduceGamesPerDat() = 0;
     // While the games left have never been read, keeps `decide`, shows the wait and runs it once
     // they have been; answers true then. False when the check can be made now.
-    virtual bool WaitForBalance(std::function<void()> decide) { return false; }
+    virtual bool WaitForBalance(std::function<void()> /*decide*/) { return false; }
     // Takes the game of the run that the menu is about to start, so that run is not charged again.
     virtual void PrepayRun() { ReduceGamesPerDat(); }
 
