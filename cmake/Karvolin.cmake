@@ -8,6 +8,21 @@ if(KARVOLIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 
+# How much debug information the optimised builds carry: "full" (-g: variables and types, for a
+# debugger) or "lines" (-g1: line tables only, so backtraces and sanitizer reports keep file:line).
+# Lines compile and link about a fifth cheaper; CI builds with them (scripts/setup when CI=true).
+set(KARVOLIN_DEBUG_INFO full CACHE STRING "Debug information of the build: full (-g) or lines (-g1)")
+set_property(CACHE KARVOLIN_DEBUG_INFO PROPERTY STRINGS full lines)
+if(KARVOLIN_DEBUG_INFO STREQUAL "lines")
+  # After the build type's own -g on the command line, so it wins.
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  set(KARVOLIN_FUZZ_DEBUG_FLAG -gline-tables-only)
+elseif(KARVOLIN_DEBUG_INFO STREQUAL "full")
+  set(KARVOLIN_FUZZ_DEBUG_FLAG -g)
+else()
+  message(FATAL_ERROR "KARVOLIN_DEBUG_INFO is full or lines, not '${KARVOLIN_DEBUG_INFO}'")
+endif()
+
 # Test code is compiled for speed of building: about a third less compile time per unit, while
 # the code under test keeps the build's own optimisation.
 set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
@@ -135,7 +150,7 @@ function(karvolin_fuzz name)
   endforeach()
   set(binary ${CMAKE_CURRENT_BINARY_DIR}/${name})
   add_custom_command(OUTPUT ${binary}
-    COMMAND ${KARVOLIN_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+    COMMAND ${KARVOLIN_CLANGXX} -std=c++20 ${KARVOLIN_FUZZ_DEBUG_FLAG} -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
             ${includes} ${sources} ${ARG_LIBS} -o ${binary}
     DEPENDS ${sources} ${headers}
     COMMENT "Building the fuzz target ${name} with clang++"
