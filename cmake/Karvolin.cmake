@@ -23,21 +23,26 @@ else()
   message(FATAL_ERROR "KARVOLIN_DEBUG_INFO is full or lines, not '${KARVOLIN_DEBUG_INFO}'")
 endif()
 
-# Test code is compiled for speed of building: about a third less compile time per unit, while
-# the code under test keeps the build's own optimisation.
-set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+# Test code is compiled for speed of building: -Og costs about a fifth less than -O1 (and -O1 a
+# third less than -O2) per unit, while the code under test keeps the build's own optimisation.
+set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 
-# Each test program compiles as few units as it can: its sources are joined, eight at a time, so
-# GoogleTest's and the engine's templates are instantiated and optimised once per batch (about half
-# the compile time of the tests). A source that clashes with another one of its program (two
-# file-local helpers of one name) is kept out with
-#   set_source_files_properties(X.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-# or, better, its helper renamed. -DKARVOLIN_UNITY_TESTS=OFF compiles every test source alone.
+# Each library and test program compiles as few units as it can: its sources are joined, eight at a
+# time, so the headers are read and the engine's and GoogleTest's templates instantiated and
+# optimised once per batch (about half the compile time of the tests, a third of the libraries').
+# -DKARVOLIN_UNITY_BATCH_SIZE=0 joins all of a target's sources into one unit: a clean build is a
+# fifth to two fifths cheaper again, an edit recompiles the whole target; CI builds so
+# (scripts/setup when CI=true), which also proves no two sources of a target clash. Two sources of
+# one target clash when they have file-local helpers of one name: give each a name of its own
+# file's subject. -DKARVOLIN_UNITY_TESTS=OFF / -DKARVOLIN_UNITY_LIBRARIES=OFF compile every source
+# alone; the header check compiles every header on its own whatever is chosen here.
 option(KARVOLIN_UNITY_TESTS "Compile each test program's sources in batches" ON)
-# The same for the product's libraries (a clean build about a third cheaper); the header check
-# still compiles every header on its own.
 option(KARVOLIN_UNITY_LIBRARIES "Compile each library's sources in batches" ON)
+set(KARVOLIN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batched unit (0: all of a target's sources in one)")
+if(NOT KARVOLIN_UNITY_BATCH_SIZE MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "KARVOLIN_UNITY_BATCH_SIZE is a number of sources, not '${KARVOLIN_UNITY_BATCH_SIZE}'")
+endif()
 
 # karvolin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a static library of one module
 # folder. Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
@@ -53,7 +58,7 @@ function(karvolin_library name)
   endif()
   karvolin_use_pch(${name})
   if(KARVOLIN_UNITY_LIBRARIES)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KARVOLIN_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 
@@ -84,7 +89,7 @@ function(karvolin_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   karvolin_use_pch(${name} TESTS)
   if(KARVOLIN_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KARVOLIN_UNITY_BATCH_SIZE})
   endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
@@ -101,6 +106,9 @@ function(karvolin_test_library name)
   target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
   karvolin_use_pch(${name} TESTS)
+  if(KARVOLIN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KARVOLIN_UNITY_BATCH_SIZE})
+  endif()
 endfunction()
 
 # karvolin_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.
