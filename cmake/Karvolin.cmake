@@ -10,7 +10,8 @@ endif()
 
 # How much debug information the optimised builds carry: "full" (-g: variables and types, for a
 # debugger) or "lines" (-g1: line tables only, so backtraces and sanitizer reports keep file:line).
-# Lines compile and link about a fifth cheaper; CI builds with them (scripts/setup when CI=true).
+# Lines compile product code about 30% cheaper and link in about half the time; CI builds with
+# them (scripts/setup when CI=true).
 set(KARVOLIN_DEBUG_INFO full CACHE STRING "Debug information of the build: full (-g) or lines (-g1)")
 set_property(CACHE KARVOLIN_DEBUG_INFO PROPERTY STRINGS full lines)
 if(KARVOLIN_DEBUG_INFO STREQUAL "lines")
@@ -21,6 +22,14 @@ elseif(KARVOLIN_DEBUG_INFO STREQUAL "full")
   set(KARVOLIN_FUZZ_DEBUG_FLAG -g)
 else()
   message(FATAL_ERROR "KARVOLIN_DEBUG_INFO is full or lines, not '${KARVOLIN_DEBUG_INFO}'")
+endif()
+
+# lld links a test program in about half the time of the default linker (most of the build's
+# links are test programs); without it the default one is used.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KARVOLIN_HAVE_LLD)
+if(KARVOLIN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # Test code is compiled for speed of building: -Og costs about a fifth less than -O1 (and -O1 a
