@@ -8,21 +8,50 @@ if(KARVOLIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 
-# Test code is compiled for speed of building: about a third less compile time per unit, while
-# the code under test keeps the build's own optimisation.
-set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1 -g1>)
+# How much debug information the optimised builds carry: "full" (-g: variables and types, for a
+# debugger) or "lines" (-g1: line tables only, so backtraces and sanitizer reports keep file:line).
+# Lines compile product code about 30% cheaper and link in about half the time; CI builds with
+# them (scripts/setup when CI=true).
+set(KARVOLIN_DEBUG_INFO full CACHE STRING "Debug information of the build: full (-g) or lines (-g1)")
+set_property(CACHE KARVOLIN_DEBUG_INFO PROPERTY STRINGS full lines)
+if(KARVOLIN_DEBUG_INFO STREQUAL "lines")
+  # After the build type's own -g on the command line, so it wins.
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  set(KARVOLIN_FUZZ_DEBUG_FLAG -gline-tables-only)
+elseif(KARVOLIN_DEBUG_INFO STREQUAL "full")
+  set(KARVOLIN_FUZZ_DEBUG_FLAG -g)
+else()
+  message(FATAL_ERROR "KARVOLIN_DEBUG_INFO is full or lines, not '${KARVOLIN_DEBUG_INFO}'")
+endif()
+
+# lld links a test program in about half the time of the default linker (most of the build's
+# links are test programs); without it the default one is used.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KARVOLIN_HAVE_LLD)
+if(KARVOLIN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Test code is compiled for speed of building: -Og costs about a fifth less than -O1 (and -O1 a
+# third less than -O2) per unit, while the code under test keeps the build's own optimisation.
+set(KARVOLIN_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og -g1>)
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 
-# Each test program compiles as few units as it can: its sources are joined, eight at a time, so
-# GoogleTest's and the engine's templates are instantiated and optimised once per batch (about half
-# the compile time of the tests). A source that clashes with another one of its program (two
-# file-local helpers of one name) is kept out with
-#   set_source_files_properties(X.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-# or, better, its helper renamed. -DKARVOLIN_UNITY_TESTS=OFF compiles every test source alone.
+# Each library and test program compiles as few units as it can: its sources are joined, eight at a
+# time, so the headers are read and the engine's and GoogleTest's templates instantiated and
+# optimised once per batch (about half the compile time of the tests, a third of the libraries').
+# -DKARVOLIN_UNITY_BATCH_SIZE=0 joins all of a target's sources into one unit: a clean build is a
+# fifth to two fifths cheaper again, an edit recompiles the whole target; CI builds so
+# (scripts/setup when CI=true), which also proves no two sources of a target clash. Two sources of
+# one target clash when they have file-local helpers of one name: give each a name of its own
+# file's subject. -DKARVOLIN_UNITY_TESTS=OFF / -DKARVOLIN_UNITY_LIBRARIES=OFF compile every source
+# alone; the header check compiles every header on its own whatever is chosen here.
 option(KARVOLIN_UNITY_TESTS "Compile each test program's sources in batches" ON)
-# The same for the product's libraries (a clean build about a third cheaper); the header check
-# still compiles every header on its own.
 option(KARVOLIN_UNITY_LIBRARIES "Compile each library's sources in batches" ON)
+set(KARVOLIN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batched unit (0: all of a target's sources in one)")
+if(NOT KARVOLIN_UNITY_BATCH_SIZE MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "KARVOLIN_UNITY_BATCH_SIZE is a number of sources, not '${KARVOLIN_UNITY_BATCH_SIZE}'")
+endif()
 
 # karvolin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a static library of one module
 # folder. Include paths are rooted at the repository, so code includes "platform/core/GameObject.h".
@@ -38,7 +67,7 @@ function(karvolin_library name)
   endif()
   karvolin_use_pch(${name})
   if(KARVOLIN_UNITY_LIBRARIES)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KARVOLIN_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 
@@ -69,7 +98,7 @@ function(karvolin_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   karvolin_use_pch(${name} TESTS)
   if(KARVOLIN_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KARVOLIN_UNITY_BATCH_SIZE})
   endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
@@ -86,6 +115,9 @@ function(karvolin_test_library name)
   target_compile_options(${name} PRIVATE ${KARVOLIN_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest)
   karvolin_use_pch(${name} TESTS)
+  if(KARVOLIN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KARVOLIN_UNITY_BATCH_SIZE})
+  endif()
 endfunction()
 
 # karvolin_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark program under bench/.
@@ -135,7 +167,7 @@ function(karvolin_fuzz name)
   endforeach()
   set(binary ${CMAKE_CURRENT_BINARY_DIR}/${name})
   add_custom_command(OUTPUT ${binary}
-    COMMAND ${KARVOLIN_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+    COMMAND ${KARVOLIN_CLANGXX} -std=c++20 ${KARVOLIN_FUZZ_DEBUG_FLAG} -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
             ${includes} ${sources} ${ARG_LIBS} -o ${binary}
     DEPENDS ${sources} ${headers}
     COMMENT "Building the fuzz target ${name} with clang++"

@@ -12,7 +12,7 @@
 
 namespace kv {
 namespace {
-constexpr float kMessageSeconds = 1.0f;
+constexpr float kUpgradeMessageSeconds = 1.0f;
 }  // namespace
 
 void ButtonUpgradesItem::Awake() {
@@ -50,7 +50,7 @@ void ButtonUpgradesItem::ShowError(const std::string& errorData) {
         textNote->color = colorError;
     }
     CancelInvoke("ReturnValueTotal");
-    Invoke("ReturnValueTotal", kMessageSeconds);
+    Invoke("ReturnValueTotal", kUpgradeMessageSeconds);
 }
 
 void ButtonUpgradesItem::ReturnValueTotal() {

@@ -30,7 +30,7 @@ const Color kHidden{1.0f, 1.0f, 1.0f, 0.0f};
 
 void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
-void Show(const Ref<GameObject>& object, bool shown) {
+void ShowHeroPart(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -169,16 +169,16 @@ void PageConstructHero::ChangeAllLanguage() {
 
 void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
     if (playAudio) PlayButtonSound();
-    Show(panelBuyHero, true);
-    Show(panelBuySkis, false);
+    ShowHeroPart(panelBuyHero, true);
+    ShowHeroPart(panelBuySkis, false);
     LoadListHero();
     LoadHeroChoose();
 }
 
 void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
     if (playAudio) PlayButtonSound();
-    Show(panelBuySkis, true);
-    Show(panelBuyHero, false);
+    ShowHeroPart(panelBuySkis, true);
+    ShowHeroPart(panelBuyHero, false);
     LoadListSkis();
     LoadSkisChoose();
 }
@@ -453,7 +453,7 @@ void PageConstructHero::LateUpdate() {
 }
 
 void PageConstructHero::LeaveTo(const Ref<GameObject>& page) {
-    Show(page, true);
+    ShowHeroPart(page, true);
     if (GameObject* root = Modules::containHeroConstruct.get()) root->SetActive(false);
     else PageRoot()->SetActive(false);
 }

@@ -29,7 +29,7 @@ void SetNumber(const Ref<Text>& label, const std::string& value) {
     if (label) label->text = value;
 }
 
-void Show(const Ref<GameObject>& object, bool shown) {
+void ShowBoxPart(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -97,8 +97,8 @@ void PageOpenMysteryBox::CallStart() {
     PlaceBelow(effectAuraUse.get(), mysteryBoxUse.get());
     if (itemBonus) Destroy(itemBonus.get());
     itemBonus = nullptr;
-    Show(textTitleItem ? Ref<GameObject>(textTitleItem->gameObject()) : Ref<GameObject>(), false);
-    Show(textNoteItem ? Ref<GameObject>(textNoteItem->gameObject()) : Ref<GameObject>(), false);
+    ShowBoxPart(textTitleItem ? Ref<GameObject>(textTitleItem->gameObject()) : Ref<GameObject>(), false);
+    ShowBoxPart(textNoteItem ? Ref<GameObject>(textNoteItem->gameObject()) : Ref<GameObject>(), false);
     DialogText::Set(textStatus, AllLanguages::otherTapOpen, FontSet::A);
 }
 
@@ -194,13 +194,13 @@ void PageOpenMysteryBox::ShowReward(Kind kind, int amount, int indexInfo) {
 
 void PageOpenMysteryBox::Leave() {
     if (Modules::nextPageOpenBox == "ShowAchievement") {
-        Show(Modules::containAchievement, true);
+        ShowBoxPart(Modules::containAchievement, true);
         NamedCall::OnChild(Modules::containAchievement.get(), "MainCamera", "CallStart");
     } else if (Modules::nextPageOpenBox == "ShopItems") {
-        Show(Modules::containShopItem, true);
+        ShowBoxPart(Modules::containShopItem, true);
         NamedCall::OnChild(Modules::containShopItem.get(), "MainCamera", "CallStart");
     }
-    Show(Modules::containOpenBox, false);
+    ShowBoxPart(Modules::containOpenBox, false);
 }
 
 const MethodTable* PageOpenMysteryBox::Methods() const {

@@ -21,11 +21,11 @@ namespace {
 using FontSet = DialogText::FontSet;
 
 // Totals are digits, drawn in the page's own font whatever the language.
-void SetNumber(const Ref<Text>& label, const std::string& value) {
+void SetShopNumber(const Ref<Text>& label, const std::string& value) {
     if (label) label->text = value;
 }
 
-void Show(const Ref<GameObject>& object, bool shown) {
+void ShowShopPart(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -53,8 +53,8 @@ void PageShopItems::CallStart() {
         textHighScore->text = std::to_string(Mathf::RoundToInt(Modules::totalScore));
 }
 
-void PageShopItems::UpdateCoins() { SetNumber(textCoin, std::to_string(Modules::totalCoin)); }
-void PageShopItems::UpdateKeys() { SetNumber(textKey, std::to_string(Modules::totalKey)); }
+void PageShopItems::UpdateCoins() { SetShopNumber(textCoin, std::to_string(Modules::totalCoin)); }
+void PageShopItems::UpdateKeys() { SetShopNumber(textKey, std::to_string(Modules::totalKey)); }
 
 void PageShopItems::Update() {
     if (Input::backPressed()) ButtonGoHomeClick();
@@ -65,8 +65,8 @@ void PageShopItems::ButtonUpgradesClick() { ShowTab(false); }
 
 void PageShopItems::ShowTab(bool items) {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
-    Show(panelBuyItem, items);
-    Show(panelUpgrades, !items);
+    ShowShopPart(panelBuyItem, items);
+    ShowShopPart(panelUpgrades, !items);
 }
 
 void PageShopItems::ButtonPlayClick() {
@@ -101,14 +101,14 @@ void PageShopItems::ButtonGoHomeClick() {
 
 void PageShopItems::ButtonRankClick() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
-    Show(Modules::containAchievement, true);
-    Show(Modules::containShopItem, false);
+    ShowShopPart(Modules::containAchievement, true);
+    ShowShopPart(Modules::containShopItem, false);
     NamedCall::OnChild(Modules::containAchievement.get(), "MainCamera", "CallStart");
 }
 
 void PageShopItems::LeaveToMainGame() {
-    Show(Modules::containMainGame, true);
-    Show(Modules::containShopItem, false);
+    ShowShopPart(Modules::containMainGame, true);
+    ShowShopPart(Modules::containShopItem, false);
 }
 
 void PageShopItems::ChangeAllLanguage() {

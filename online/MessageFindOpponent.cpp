@@ -18,7 +18,7 @@
 namespace kv {
 namespace {
 
-NetClient& Net() { return OnlineNet::Client(); }
+NetClient& MatchNet() { return OnlineNet::Client(); }
 
 void ShowAvatar(const Ref<Image>& image, const std::shared_ptr<Sprite>& avatar) {
     if (!image) return;
@@ -26,8 +26,8 @@ void ShowAvatar(const Ref<Image>& image, const std::shared_ptr<Sprite>& avatar) 
 }
 
 void Connect() {
-    Net().SetPlayerName(NetworkMagnager::CleanName(Modules::namePlayOnline));
-    if (!Net().IsConnected()) Net().Connect(OnlineNet::kGameVersion);
+    MatchNet().SetPlayerName(NetworkMagnager::CleanName(Modules::namePlayOnline));
+    if (!MatchNet().IsConnected()) MatchNet().Connect(OnlineNet::kGameVersion);
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ void MessageFindOpponent::CallStart() {
 }
 
 void MessageFindOpponent::CheckRooms() {
-    ShowStatus(!Net().IsConnected());
-    if (Net().InRoom()) {
-        if (Net().PlayerCount() == 2) {
+    ShowStatus(!MatchNet().IsConnected());
+    if (MatchNet().InRoom()) {
+        if (MatchNet().PlayerCount() == 2) {
             NamedCall::On(Modules::networkManager.get(), "SyncAvatar");
             if (iconLoading) iconLoading->SetActive(false);
             if (numLoading) numLoading->SetActive(true);
@@ -63,9 +63,9 @@ void MessageFindOpponent::CheckRooms() {
             Invoke("RunCountTime", 1.0f);
             return;
         }
-    } else if (Net().InLobby()) {
+    } else if (MatchNet().InLobby()) {
         if (!randomRoom) {
-            Net().JoinRandomRoom();
+            MatchNet().JoinRandomRoom();
             randomRoom = true;
         }
     } else {
@@ -91,7 +91,7 @@ void MessageFindOpponent::UpdateAvatarEnemy() { ShowAvatar(enemyAvatar, Modules:
 void MessageFindOpponent::ButtonCloseBox() {
     CancelInvoke();
     DialogTriggers::Close(gameObject());
-    if (Net().InRoom()) NamedCall::On(Modules::networkManager.get(), "CancelRoom");
+    if (MatchNet().InRoom()) NamedCall::On(Modules::networkManager.get(), "CancelRoom");
     DialogTriggers::ButtonSound();
     isClose = true;
 }

@@ -18,7 +18,7 @@
 namespace kv {
 namespace {
 
-NetClient& Net() { return OnlineNet::Client(); }
+NetClient& RelayNet() { return OnlineNet::Client(); }
 
 std::string Trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -26,7 +26,7 @@ std::string Trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-Text* TextOf(const Ref<InputField>& input) { return input ? input->textComponent.get() : nullptr; }
+Text* NetworkTextOf(const Ref<InputField>& input) { return input ? input->textComponent.get() : nullptr; }
 
 void SetChildText(GameObject* row, const char* child, const std::string& text) {
     if (Transform* t = row->transform()->Find(child))
@@ -40,8 +40,8 @@ const Color kRefused{1.0f, 0.0f, 0.0f, 1.0f};
 void MessageNetwork::CallStart() {
     if (inputNamePlay) inputNamePlay->SetTextWithoutNotify(Modules::namePlayOnline);
     if (inputNameRoom) inputNameRoom->SetTextWithoutNotify(Modules::nameRoomOnline);
-    if (Text* t = TextOf(inputNamePlay)) originColorPlay = t->color;
-    if (Text* t = TextOf(inputNameRoom)) originColorRoom = t->color;
+    if (Text* t = NetworkTextOf(inputNamePlay)) originColorPlay = t->color;
+    if (Text* t = NetworkTextOf(inputNameRoom)) originColorRoom = t->color;
     if (contentFullA) contentFullA->SetActive(false);
     if (loadingTextA) {
         loadingTextA->SetActive(true);
@@ -49,16 +49,16 @@ void MessageNetwork::CallStart() {
     }
     shownRooms = false;
     // The browser may be the first online screen of the session.
-    if (!Net().IsConnected()) Net().Connect(OnlineNet::kGameVersion);
+    if (!RelayNet().IsConnected()) RelayNet().Connect(OnlineNet::kGameVersion);
     CancelInvoke("UpdateRooms");
     UpdateRooms();
 }
 
 void MessageNetwork::UpdateRooms() {
     Invoke("UpdateRooms", 3.0f);
-    if (!Net().IsConnected()) {
+    if (!RelayNet().IsConnected()) {
         // Still being reached (or unreachable): keep trying each refresh.
-        Net().Connect(OnlineNet::kGameVersion);
+        RelayNet().Connect(OnlineNet::kGameVersion);
         return;
     }
     if (!shownRooms) {
@@ -66,7 +66,7 @@ void MessageNetwork::UpdateRooms() {
         if (loadingTextA) loadingTextA->SetActive(false);
         if (contentFullA) contentFullA->SetActive(true);
     }
-    if (Net().InRoom() || !contentListRoom) return;
+    if (RelayNet().InRoom() || !contentListRoom) return;
     Transform* list = contentListRoom->transform();
     Transform* item = list->Find("Item");
     if (!item) return;
@@ -77,7 +77,7 @@ void MessageNetwork::UpdateRooms() {
         child->SetActive(false);
         Destroy(child);
     }
-    const auto& rooms = Net().RoomList();
+    const auto& rooms = RelayNet().RoomList();
     const int shown = std::min(static_cast<int>(rooms.size()), kMaxListedRooms);
     for (int i = 0; i < shown; ++i) {
         GameObject* row = Instantiate(item->gameObject(), list);
@@ -96,7 +96,7 @@ bool MessageNetwork::CheckAndSavePlay() {
     // ";" separates the room's name list: it cannot be part of a name.
     const std::string name = NetworkMagnager::CleanName(Trim(inputNamePlay ? inputNamePlay->text() : ""));
     if (name.empty()) {
-        if (Text* t = TextOf(inputNamePlay)) t->color = kRefused;
+        if (Text* t = NetworkTextOf(inputNamePlay)) t->color = kRefused;
         Invoke("ResetColorPlay", 1.0f);
         return false;
     }
@@ -109,7 +109,7 @@ bool MessageNetwork::CheckAndSavePlay() {
 bool MessageNetwork::CheckAndSaveRoom() {
     const std::string name = NetworkMagnager::CleanName(Trim(inputNameRoom ? inputNameRoom->text() : ""));
     if (name.empty()) {
-        if (Text* t = TextOf(inputNameRoom)) t->color = kRefused;
+        if (Text* t = NetworkTextOf(inputNameRoom)) t->color = kRefused;
         Invoke("ResetColorRoom", 1.0f);
         return false;
     }
@@ -120,17 +120,17 @@ bool MessageNetwork::CheckAndSaveRoom() {
 }
 
 void MessageNetwork::ResetColorPlay() {
-    if (Text* t = TextOf(inputNamePlay)) t->color = originColorPlay;
+    if (Text* t = NetworkTextOf(inputNamePlay)) t->color = originColorPlay;
 }
 
 void MessageNetwork::ResetColorRoom() {
-    if (Text* t = TextOf(inputNameRoom)) t->color = originColorRoom;
+    if (Text* t = NetworkTextOf(inputNameRoom)) t->color = originColorRoom;
 }
 
 void MessageNetwork::BeforeRequest() {
     // A quick-match search closed earlier must not claim the rooms asked for here.
     if (messageFindBox) NamedCall::On(messageFindBox.get(), "StopSearch");
-    Net().SetPlayerName(Modules::namePlayOnline);
+    RelayNet().SetPlayerName(Modules::namePlayOnline);
 }
 
 void MessageNetwork::ButtonCreateRoom() {
@@ -141,21 +141,21 @@ void MessageNetwork::ButtonCreateRoom() {
     BeforeRequest();
     NetRoomOptions options;
     options.maxPlayers = 2;
-    if (!Net().CreateRoom(Modules::nameRoomOnline, options)) OnCreateRoomFailed();
+    if (!RelayNet().CreateRoom(Modules::nameRoomOnline, options)) OnCreateRoomFailed();
 }
 
 void MessageNetwork::ButtonJoinRandom() {
     DialogTriggers::ButtonSound();
     if (!CheckAndSavePlay()) return;
     BeforeRequest();
-    if (!Net().JoinRandomRoom()) OnJoinRandomFailed();
+    if (!RelayNet().JoinRandomRoom()) OnJoinRandomFailed();
 }
 
 void MessageNetwork::ButtonJoinSelect(const std::string& nameRoom) {
     DialogTriggers::ButtonSound();
     if (!CheckAndSavePlay()) return;
     BeforeRequest();
-    if (!Net().JoinRoom(nameRoom)) OnJoinRoomFailed();
+    if (!RelayNet().JoinRoom(nameRoom)) OnJoinRoomFailed();
 }
 
 void MessageNetwork::OnCreateRoomFailed() { ShowQuickMessage("Room name already exists, please enter another name!", 1.0f); }

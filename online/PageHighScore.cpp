@@ -14,14 +14,14 @@
 namespace kv {
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
+void ShowScorePart(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
 // Leaves the high-score page for another page root and opens it.
 void GoTo(const Ref<GameObject>& page) {
-    Show(page, true);
-    Show(Modules::containHighScore, false);
+    ShowScorePart(page, true);
+    ShowScorePart(Modules::containHighScore, false);
     NamedCall::OnChild(page.get(), "MainCamera", "CallStart");
 }
 

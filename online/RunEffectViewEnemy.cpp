@@ -16,12 +16,12 @@
 namespace kv {
 namespace {
 
-PageMainGame* MainPage() {
+PageMainGame* EnemyViewMainPage() {
     Camera* main = Camera::main();
     return main ? main->gameObject()->GetComponent<PageMainGame>() : nullptr;
 }
 
-void Show(const Ref<GameObject>& object, bool on) {
+void ShowEnemyPart(const Ref<GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
@@ -62,7 +62,7 @@ void RunEffectViewEnemy::ResetView() {
         imageCheck->sprite = nullptr;
         imageCheck->color = Color(0.0f, 0.0f, 0.0f, 0.6f);
     }
-    Show(imageLoading, true);
+    ShowEnemyPart(imageLoading, true);
     if (textMessage) textMessage->gameObject()->SetActive(false);
     CancelInvoke("HideEffect");
     statusRun = false;
@@ -116,23 +116,23 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
 
 void RunEffectViewEnemy::HideEffect() {
     gameObject()->SetActive(false);
-    Show(Modules::panelHighScoreNow, true);
-    PageMainGame* page = MainPage();
+    ShowEnemyPart(Modules::panelHighScoreNow, true);
+    PageMainGame* page = EnemyViewMainPage();
     GameObject* hero = Modules::mainCharacter.get();
     auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
     if (mesWin) {
         if (controller) controller->SetStopGame();
-        if (page) Show(page->containUIPlay, false);
+        if (page) ShowEnemyPart(page->containUIPlay, false);
         Modules::ShowMessageWinLose(0, stringTitle, bonusCoins);
         if (controller) PlaceResultModel(controller->modelIdelWin);
     } else {
-        if (page) Show(page->containUIPlay, false);
+        if (page) ShowEnemyPart(page->containUIPlay, false);
         Modules::ShowMessageWinLose(1, "", 0);
         if (controller) PlaceResultModel(controller->modelIdelLose);
     }
     if (backgroundResult) NamedCall::On(backgroundResult.get(), "SetColor", mesWin);
-    Show(Modules::parentResultOnline, true);
-    Show(Modules::resultOnlineBox, true);
+    ShowEnemyPart(Modules::parentResultOnline, true);
+    ShowEnemyPart(Modules::resultOnlineBox, true);
     NamedCall::On(Modules::resultOnlineBox.get(), "ShowMessageBox");
     Modules::startViewOnline = false;
 }

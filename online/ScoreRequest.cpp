@@ -8,11 +8,11 @@
 namespace kv {
 namespace {
 
-constexpr size_t kMaxLoggedAnswer = 200;
+constexpr size_t kMaxLoggedScoreAnswer = 200;
 
 void LogFailure(const std::string& url, const WebRequest& request) {
     std::string line = "Score request to " + WebAddress::ForLog(url) + " failed: " + request.error();
-    if (!request.text().empty()) line += ": " + request.text().substr(0, kMaxLoggedAnswer);
+    if (!request.text().empty()) line += ": " + request.text().substr(0, kMaxLoggedScoreAnswer);
     Debug::Log(line);
 }
 

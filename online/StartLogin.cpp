@@ -12,16 +12,16 @@ namespace kv {
 
 namespace {
 
-void Show(const Ref<GameObject>& object, bool shown) {
+void ShowLoginPart(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
 }  // namespace
 
 void StartLogin::Awake() {
-    Show(NameInput, false);
+    ShowLoginPart(NameInput, false);
     ShowButtons(false);
-    Show(exclamText2, false);
+    ShowLoginPart(exclamText2, false);
     ShowServiceDown(false);
     Login();
 }
@@ -45,7 +45,7 @@ void StartLogin::OnLoginSuccess(const LoginResult& result) {
     const bool named = result.profile && result.profile->displayName && !result.profile->displayName->empty();
     if (!named) {
         Debug::Log("Player data not complete, must play one time");
-        Show(NameInput, true);
+        ShowLoginPart(NameInput, true);
         return;
     }
     Ref<StartLogin> self = this;
@@ -54,13 +54,13 @@ void StartLogin::OnLoginSuccess(const LoginResult& result) {
         [self](const BackendError& error) { if (self) self->OnError(error); });
     name = *result.profile->displayName;
     if (nameInput) nameInput->SetTextWithoutNotify(name);
-    Show(NameInput, false);
+    ShowLoginPart(NameInput, false);
     ShowButtons(true);
 }
 
 void StartLogin::SubmiteNameButton() {
     email = emailInput ? emailInput->text() : std::string();
-    Show(exclamText2, false);
+    ShowLoginPart(exclamText2, false);
     Ref<StartLogin> self = this;
     UpdateDisplayNameRequest request{nameInput ? nameInput->text() : std::string()};
     BackendSession::WithSession(
@@ -79,7 +79,7 @@ void StartLogin::OnErrorNameUpdte(const BackendError& error) {
         ShowServiceDown(true);
         return;
     }
-    Show(exclamText2, true);
+    ShowLoginPart(exclamText2, true);
 }
 
 void StartLogin::OnDisplayNameUpdate() {
@@ -91,7 +91,7 @@ void StartLogin::OnDisplayNameUpdate() {
         [self](const BackendError& error) { if (self) self->OnError(error); });
     Login();
     Debug::Log("Update display name!");
-    Show(NameInput, false);
+    ShowLoginPart(NameInput, false);
     ShowButtons(true);
 }
 
@@ -105,8 +105,8 @@ void StartLogin::OnError(const BackendError& error) {
 }
 
 void StartLogin::ShowButtons(bool shown) {
-    Show(play, shown);
-    Show(leaderboard, shown);
+    ShowLoginPart(play, shown);
+    ShowLoginPart(leaderboard, shown);
 }
 
 void StartLogin::ShowServiceDown(bool down) {
@@ -114,7 +114,7 @@ void StartLogin::ShowServiceDown(bool down) {
         textStatus->gameObject()->SetActive(down);
         if (down) AccountText::Set(textStatus.get(), AllLanguages::accountServiceDown);
     }
-    Show(retry, down);
+    ShowLoginPart(retry, down);
 }
 
 const MethodTable* StartLogin::Methods() const {

@@ -27,7 +27,7 @@ GameObject* Child(GameObject* go, const char* name) {
     return t ? t->gameObject() : nullptr;
 }
 
-const std::string& Localized(const std::vector<std::string>& texts) {
+const std::string& BuyLocalized(const std::vector<std::string>& texts) {
     static const std::string empty;
     const auto index = static_cast<size_t>(std::max(0, Modules::indexLanguage));
     return index < texts.size() ? texts[index] : empty;
@@ -88,7 +88,7 @@ void ButtonItemBuy::FinishGuide() {
     Modules::stepGuide = kGuideStepDone;
     GameObject* panel = Modules::panelGameGuide.get();
     if (GameObject* label = Child(panel, "TextGuide"))
-        if (auto* text = label->GetComponent<Text>()) text->text = Localized(AllLanguages::playBeginMove);
+        if (auto* text = label->GetComponent<Text>()) text->text = BuyLocalized(AllLanguages::playBeginMove);
     if (GameObject* icon = Child(panel, "IconItemBuy")) icon->SetActive(false);
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();

@@ -15,7 +15,7 @@ namespace {
 constexpr int kStepUseSkis = 4;
 constexpr int kStepDone = 5;
 
-const std::string& Localized(const std::vector<std::string>& texts) {
+const std::string& GuideLocalized(const std::vector<std::string>& texts) {
     static const std::string empty;
     const auto index = static_cast<size_t>(Modules::indexLanguage);
     return index < texts.size() ? texts[index] : empty;
@@ -29,10 +29,10 @@ bool HeroController::GuideRunning() const { return Modules::gameGuide == "YES"; 
 void HeroController::AdvanceGuide(int swipe) {
     if (!GuideRunning() || Modules::stepGuide != swipe - 1) return;
     switch (swipe) {
-        case TrackTuning::kSwipeLeft: ShowGuide(Localized(AllLanguages::playSwipeRight), 180.0f, true); break;
-        case TrackTuning::kSwipeRight: ShowGuide(Localized(AllLanguages::playSwipeUp), 270.0f, true); break;
-        case TrackTuning::kSwipeUp: ShowGuide(Localized(AllLanguages::playSwipeDown), 90.0f, true); break;
-        case TrackTuning::kSwipeDown: ShowGuide(Localized(AllLanguages::playUseHoverboard), 0.0f, false); break;
+        case TrackTuning::kSwipeLeft: ShowGuide(GuideLocalized(AllLanguages::playSwipeRight), 180.0f, true); break;
+        case TrackTuning::kSwipeRight: ShowGuide(GuideLocalized(AllLanguages::playSwipeUp), 270.0f, true); break;
+        case TrackTuning::kSwipeUp: ShowGuide(GuideLocalized(AllLanguages::playSwipeDown), 90.0f, true); break;
+        case TrackTuning::kSwipeDown: ShowGuide(GuideLocalized(AllLanguages::playUseHoverboard), 0.0f, false); break;
         default: return;
     }
     Modules::stepGuide = swipe;
@@ -62,12 +62,12 @@ void HeroController::FinishGuideStep() {
     GameObject* panel = Modules::panelGameGuide.get();
     if (Modules::totalHeadStart >= 1) {
         Modules::SetAllowHoverbike(true);
-        ShowGuide(Localized(AllLanguages::playUseHoverbike), 0.0f, false);
+        ShowGuide(GuideLocalized(AllLanguages::playUseHoverbike), 0.0f, false);
         if (Transform* icon = panel ? panel->transform()->Find("IconItemBuy") : nullptr)
             icon->gameObject()->SetActive(true);
         return;
     }
-    ShowGuide(Localized(AllLanguages::playBeginMove), 0.0f, false);
+    ShowGuide(GuideLocalized(AllLanguages::playBeginMove), 0.0f, false);
     Modules::gameGuide = "NO";
     Modules::SaveGameGuide();
     Invoke("RemoveGuide", 1.0f);

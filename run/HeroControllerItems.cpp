@@ -42,7 +42,7 @@ std::shared_ptr<Sprite> Icon(int index) {
     return static_cast<size_t>(index) < icons.size() ? icons[static_cast<size_t>(index)] : nullptr;
 }
 
-void Show(const Ref<GameObject>& go, bool shown) {
+void ShowItemPart(const Ref<GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
@@ -164,11 +164,11 @@ void HeroController::TakeMissionItem() {
         Modules::SaveDataMissionsOld();
         Modules::dataMissionsUse = "";
         Modules::SaveDataMissions();
-        Show(Modules::panelMissions, false);
+        ShowItemPart(Modules::panelMissions, false);
         Modules::BonusMissionsChallenge(Modules::indexBonusMissions, "", Modules::totalBonusMissions, Vector3(0.0f));
     } else if (!Modules::dataMissionsUse.empty()) {
         NamedCall::On(MainCameraObject(), "UpdateValueMissions");
-        Show(Modules::panelMissions, true);
+        ShowItemPart(Modules::panelMissions, true);
     }
 }
 
@@ -183,11 +183,11 @@ void HeroController::TakeChallengeItem() {
         Modules::SaveDataChallengeOld();
         Modules::dataChallengeUse = "";
         Modules::SaveDataChallenge();
-        Show(Modules::panelChallenge, false);
+        ShowItemPart(Modules::panelChallenge, false);
         Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "", Modules::totalBonusChallenge, Vector3(0.0f));
     } else if (!Modules::dataChallengeUse.empty()) {
         NamedCall::On(MainCameraObject(), "UpdateValueChallenge");
-        Show(Modules::panelChallenge, true);
+        ShowItemPart(Modules::panelChallenge, true);
         Invoke("AudoHideChallenge", kChallengeShowTime);
     }
 }
@@ -223,7 +223,7 @@ void HeroController::UpdateXPoint() {
     if (Modules::textXPointPlay) Modules::textXPointPlay->text = "x" + std::to_string(Modules::xPointPlayer);
 }
 
-void HeroController::AudoHideChallenge() { Show(Modules::panelChallenge, false); }
+void HeroController::AudoHideChallenge() { ShowItemPart(Modules::panelChallenge, false); }
 
 // --- The hoverboard from stock ------------------------------------------------------------------
 

@@ -15,7 +15,7 @@
 namespace kv {
 
 namespace {
-constexpr float kLaneWidth = TrackTuning::kLaneWidth;
+using TrackTuning::kLaneWidth;
 }  // namespace
 
 bool HighItemsController::Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }

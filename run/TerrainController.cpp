@@ -29,14 +29,14 @@ constexpr float kMarkerGap = 0.2f;
 constexpr float kMarkerLife = 1.0f;
 constexpr float kAvatarPoll = 0.1f;
 
-bool GuideRunning() { return Modules::gameGuide == "YES"; }
+bool TerrainGuideRunning() { return Modules::gameGuide == "YES"; }
 
-std::string Localized(const std::vector<std::string>& table) {
+std::string TerrainLocalized(const std::vector<std::string>& table) {
     const size_t language = static_cast<size_t>(std::max(0, Modules::indexLanguage));
     return language < table.size() ? table[language] : std::string();
 }
 
-bool Shown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+bool TerrainShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
 
 std::vector<std::string> SplitCodes(const std::string& joined) {
     std::vector<std::string> parts;
@@ -200,7 +200,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         if (Modules::useBonus) return;
         runCodeTerrain = 0;
     }
-    if (GuideRunning() && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+    if (TerrainGuideRunning() && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
     const int i = runCodeTerrain;
     GameObject* segment = uses->listTerrain[static_cast<size_t>(i)].get();
     const TerrainInformation* candidate = Info(uses->listTerrain[static_cast<size_t>(i)]);
@@ -332,7 +332,7 @@ bool TerrainController::SlideAtGameOver() {
 
 bool TerrainController::StreamMoves() const {
     if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::bonusEffect) return false;
-    if (Shown(Modules::panelBGEffectBonus) && !Modules::runAffterDownBonus) return false;
+    if (TerrainShown(Modules::panelBGEffectBonus) && !Modules::runAffterDownBonus) return false;
     return !listShowTerrain.empty();
 }
 
@@ -360,7 +360,7 @@ std::string TerrainController::FormatScore(float score) {
 }
 
 void TerrainController::AddScore(float step) {
-    if (GuideRunning() || runFront != 1) return;
+    if (TerrainGuideRunning() || runFront != 1) return;
     difficulty.distance += step;
     Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
     if (Modules::textScorePlay) Modules::textScorePlay->text = FormatScore(Modules::scorePlayer);
@@ -378,7 +378,7 @@ void TerrainController::LateUpdate() {
 // --- High-score marker ------------------------------------------------------------------------
 
 void TerrainController::UpdateHighScoreMarker() {
-    if (!Shown(Modules::panelHighScoreNow)) return;
+    if (!TerrainShown(Modules::panelHighScoreNow)) return;
     if (Modules::scorePlayer < Modules::totalScoreNow) {
         if (Modules::textHighScore)
             Modules::textHighScore->text = std::to_string(Mathf::RoundToInt(Modules::totalScoreNow - Modules::scorePlayer));
@@ -397,7 +397,7 @@ void TerrainController::PassHighScore() {
     auto& avatars = Modules::fbAvatarEnemy;
     const size_t remaining = std::min({scores.size(), names.size(), avatars.size()});
     if (remaining == 0) {
-        CreateEffectAvatar(picture, Localized(AllLanguages::playHighScore));
+        CreateEffectAvatar(picture, TerrainLocalized(AllLanguages::playHighScore));
         panel->SetActive(false);
         return;
     }
@@ -456,7 +456,7 @@ int TerrainController::FirstQueuedCodeIndex() const {
     int index = runCodeTerrain - maxShowTerrainFront;
     if (index < 0) {
         const std::vector<std::string>* codes = SceneCodes(indexScenesNow);
-        index += GuideRunning() ? maxShowTerrainFront : (codes ? static_cast<int>(codes->size()) : 0);
+        index += TerrainGuideRunning() ? maxShowTerrainFront : (codes ? static_cast<int>(codes->size()) : 0);
     }
     return index;
 }

@@ -38,7 +38,7 @@ GameObject* Child(GameObject* go, int index) {
     return go->transform()->GetChild(index)->gameObject();
 }
 
-GameObject* NamedChild(GameObject* go, const std::string& name) {
+GameObject* RunPanelChild(GameObject* go, const std::string& name) {
     Transform* t = go ? go->transform()->Find(name) : nullptr;
     return t ? t->gameObject() : nullptr;
 }
@@ -162,10 +162,10 @@ void Modules::ResetGame() {
     if (gameGuide == "YES" && panelGameGuide) {
         stepGuide = 0;
         for (Transform* c : panelGameGuide->transform()->children()) c->gameObject()->SetActive(true);
-        SetText(NamedChild(panelGameGuide.get(), "TextGuide"), "Swipe left");
-        if (GameObject* arrow = NamedChild(panelGameGuide.get(), "ArrowGuide"))
+        SetText(RunPanelChild(panelGameGuide.get(), "TextGuide"), "Swipe left");
+        if (GameObject* arrow = RunPanelChild(panelGameGuide.get(), "ArrowGuide"))
             arrow->transform()->SetLocalEulerAngles({0, 0, 0});
-        if (GameObject* icon = NamedChild(panelGameGuide.get(), "IconItemBuy"))
+        if (GameObject* icon = RunPanelChild(panelGameGuide.get(), "IconItemBuy"))
             if (Image* img = icon->GetComponent<Image>()) img->SetEnabled(false);
     }
     DestroyChildren(containButtonBuy);
@@ -276,7 +276,7 @@ void Modules::SetAllowHoverbike(bool valueSet) {
         GameObject* button = c->gameObject();
         const auto* item = button->GetComponent<ItemBuyButtonHook>();
         if (!item || item->CodeItem() != "headStart") continue;
-        if (GameObject* lock = NamedChild(button, "IconLock")) {
+        if (GameObject* lock = RunPanelChild(button, "IconLock")) {
             if (Image* img = lock->GetComponent<Image>()) img->SetEnabled(!valueSet);
             for (Transform* l : lock->transform()->children()) l->gameObject()->SetActive(!valueSet);
         }
@@ -321,11 +321,11 @@ void Modules::SetPanelShowItem(TypeItems codeItem, std::shared_ptr<Sprite> icon)
     timer->transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
     timer->SetActive(true);
     if (auto* panel = timer->GetComponent<ItemTimerHook>()) panel->Begin(slot, codeItem, GetTimeItemUse(codeItem));
-    if (GameObject* ic = NamedChild(timer, "Icon"))
+    if (GameObject* ic = RunPanelChild(timer, "Icon"))
         if (Image* img = ic->GetComponent<Image>()) img->sprite = std::move(icon);
-    if (GameObject* run = NamedChild(timer, "RunTime"))
+    if (GameObject* run = RunPanelChild(timer, "RunTime"))
         if (Image* img = run->GetComponent<Image>()) img->fillAmount = 1.0f;
-    SetText(NamedChild(timer, "Number"), codeItem == TypeItems::hoverboard ? std::to_string(totalSkis - 1) : "");
+    SetText(RunPanelChild(timer, "Number"), codeItem == TypeItems::hoverboard ? std::to_string(totalSkis - 1) : "");
     Fire(timer, "TriOpen");
 }
 
@@ -335,7 +335,7 @@ void Modules::ShowPanelEffectAddPoint(int pointAdd, const Vector3& location, Gam
     if (parent) effect->transform()->SetParent(parent->transform(), false);
     effect->SetActive(true);
     // A spent stock shows its own sign: "-2", never "+-2".
-    SetText(NamedChild(effect, "TextXPoint"), (pointAdd < 0 ? "" : "+") + std::to_string(pointAdd));
+    SetText(RunPanelChild(effect, "TextXPoint"), (pointAdd < 0 ? "" : "+") + std::to_string(pointAdd));
     Destroy(effect, timeDestroy);
 }
 

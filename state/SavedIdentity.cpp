@@ -10,7 +10,7 @@
 namespace kv {
 namespace {
 
-constexpr const char* kTwinSuffix = "mh";
+constexpr const char* kIdentityTwinSuffix = "mh";
 constexpr const char* kAsideSuffix = ".other-device-";
 
 std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
@@ -58,7 +58,7 @@ SavedIdentity::Twins SavedIdentity::CountTwins(const PreferenceStore& store, con
     const std::string key = SaveLoadData::KeyForDevice(id);
     Twins twins;
     for (const std::string& name : store.Keys()) {
-        if (name.size() <= 2 || name.compare(name.size() - 2, 2, kTwinSuffix) != 0) continue;
+        if (name.size() <= 2 || name.compare(name.size() - 2, 2, kIdentityTwinSuffix) != 0) continue;
         const std::string plainKey = name.substr(0, name.size() - 2);
         if (!store.HasKey(plainKey)) continue;
         const std::string plain = store.GetString(plainKey), twin = store.GetString(name);

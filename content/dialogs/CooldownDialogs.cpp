@@ -15,7 +15,7 @@
 namespace kv {
 namespace {
 using P = DialogFrame::Palette;
-constexpr Vector2 kCard{400.0f, 500.0f};
+constexpr Vector2 kCooldownCard{400.0f, 500.0f};
 constexpr Vector2 kBar{320.0f, 44.0f};
 
 struct Look {
@@ -40,7 +40,7 @@ Image* ProgressBar(Transform* card, CooldownBox* box) {
 
 void Build(GameObject* root, CooldownBox* box, const Look& look) {
     box->messageBox = root;
-    GameObject* card = DialogFrame::Card(root, kCard, P::header);
+    GameObject* card = DialogFrame::Card(root, kCooldownCard, P::header);
     box->textTitle = DialogFrame::TitleOf(card);
     DialogFrame::CloseButton(card, box, "ButtonCloseClick");
     Transform* body = card->transform();

@@ -32,7 +32,7 @@
 namespace kv {
 namespace {
 using P = DialogFrame::Palette;
-constexpr Vector2 kCard{400.0f, 420.0f};
+constexpr Vector2 kOnlineCard{400.0f, 420.0f};
 constexpr int kPictureWidth = 60, kPictureHeight = 80;
 
 Image* AvatarFrame(const char* name, Transform* parent, const Vector2& position, const char* caption) {
@@ -190,7 +190,7 @@ GameObject* OnlineDialogs::BuildRoomBox(Transform* canvas) {
 GameObject* OnlineDialogs::BuildFindOpponents(Transform* canvas) {
     GameObject* box = DialogFrame::Box("FindOpponentsBox", canvas);
     auto* finder = box->AddComponent<MessageFindOpponent>();
-    GameObject* card = DialogFrame::Card(box, kCard, P::blue);
+    GameObject* card = DialogFrame::Card(box, kOnlineCard, P::blue);
     Text* title = DialogFrame::TitleOf(card);
     title->gameObject()->SetName("TextFindOpponents");
     DialogText::Set(title, AllLanguages::menuFindOpponents);

@@ -13,7 +13,7 @@
 namespace kv {
 namespace {
 using P = DialogFrame::Palette;
-constexpr Vector2 kCard{400.0f, 370.0f};
+constexpr Vector2 kPauseCard{400.0f, 370.0f};
 
 GameObject* CountNumber(Transform* box) {
     GameObject* effect = UiKit::Node("EffectCountTime", box, DialogFrame::kCentre, {0.0f, -35.0f}, {150.0f, 150.0f});
@@ -46,7 +46,7 @@ GameObject* BuildMessageTimeCount(Transform* canvas) {
 GameObject* BuildMessagePauseGame(Transform* canvas, GameObject* countdown) {
     GameObject* box = DialogFrame::Box("MesPauseGame", canvas);
     MessagePauseGame* pause = box->AddComponent<MessagePauseGame>();
-    GameObject* card = DialogFrame::Card(box, kCard, P::blue);
+    GameObject* card = DialogFrame::Card(box, kPauseCard, P::blue);
     // Titled as a pause; the box has no settings of its own, so the settings caption stays unbound.
     pause->textTitle = DialogFrame::TitleOf(card);
     Transform* body = card->transform();

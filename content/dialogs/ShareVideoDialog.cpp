@@ -10,13 +10,13 @@
 namespace kv {
 namespace {
 using P = DialogFrame::Palette;
-constexpr Vector2 kCard{420.0f, 600.0f};
+constexpr Vector2 kShareCard{420.0f, 600.0f};
 }  // namespace
 
 GameObject* BuildMessageShareVideo(Transform* canvas) {
     GameObject* box = DialogFrame::Box("ShareVideoBox", canvas);
     auto* share = box->AddComponent<MessageShareVideo>();
-    GameObject* card = DialogFrame::Card(box, kCard, P::red);
+    GameObject* card = DialogFrame::Card(box, kShareCard, P::red);
     share->textTitle = DialogFrame::TitleOf(card);
     DialogFrame::CloseButton(card, share, "ButtonCloseClick")->gameObject()->SetName("ButtonCloseShare");
     Transform* body = card->transform();

@@ -31,7 +31,7 @@ const std::array<Look, MissionTokens::count> kLooks = {{{"TokenStar", Rgba(255, 
                                                          {"TokenCrown", Rgba(170, 90, 240)},
                                                          {"TokenClover", Rgba(70, 200, 90)}}};
 
-Matrix4 At(const Vector3& p, const Vector3& euler = Vector3(0.0f), const Vector3& scale = Vector3(1.0f)) {
+Matrix4 TokenAt(const Vector3& p, const Vector3& euler = Vector3(0.0f), const Vector3& scale = Vector3(1.0f)) {
     return ItemParts::At(p, euler, scale);
 }
 
@@ -137,41 +137,41 @@ std::shared_ptr<Sprite> Paint(const Shape& shape, const Color& color) {
 // ---- models, centred on the pickup point --------------------------------------------------------
 
 Parts StarModel(const Color& c) {
-    Parts p = {{MeshBuilder::Cylinder(0.26f, 0.2f, 10), At(Vector3(0.0f), {90, 0, 0}), c}};
+    Parts p = {{MeshBuilder::Cylinder(0.26f, 0.2f, 10), TokenAt(Vector3(0.0f), {90, 0, 0}), c}};
     for (int i = 0; i < 5; ++i) {
         const float a = 72.0f * static_cast<float>(i);
         const float r = glm::radians(a + 90.0f);
-        p.push_back({MeshBuilder::Box({0.22f, 0.46f, 0.16f}), At({0.32f * std::cos(r), 0.32f * std::sin(r), 0}, {0, 0, a}), c});
+        p.push_back({MeshBuilder::Box({0.22f, 0.46f, 0.16f}), TokenAt({0.32f * std::cos(r), 0.32f * std::sin(r), 0}, {0, 0, a}), c});
     }
     return p;
 }
 
 Parts GemModel(const Color& c) {
-    return {{MeshBuilder::Sphere(0.5f, 6, 3), At(Vector3(0.0f), Vector3(0.0f), {1.0f, 1.25f, 0.7f}), c},
-            {MeshBuilder::Sphere(0.14f, 6, 3), At({-0.16f, 0.22f, 0.24f}), Rgba(235, 250, 255)}};
+    return {{MeshBuilder::Sphere(0.5f, 6, 3), TokenAt(Vector3(0.0f), Vector3(0.0f), {1.0f, 1.25f, 0.7f}), c},
+            {MeshBuilder::Sphere(0.14f, 6, 3), TokenAt({-0.16f, 0.22f, 0.24f}), Rgba(235, 250, 255)}};
 }
 
 Parts HeartModel(const Color& c) {
-    return {{MeshBuilder::Sphere(0.3f, 12, 8), At({-0.2f, 0.12f, 0}, Vector3(0.0f), {1, 1, 0.7f}), c},
-            {MeshBuilder::Sphere(0.3f, 12, 8), At({0.2f, 0.12f, 0}, Vector3(0.0f), {1, 1, 0.7f}), c},
-            {MeshBuilder::RoundedBox({0.44f, 0.44f, 0.4f}, 0.06f), At({0, -0.12f, 0}, {0, 0, 45}), c}};
+    return {{MeshBuilder::Sphere(0.3f, 12, 8), TokenAt({-0.2f, 0.12f, 0}, Vector3(0.0f), {1, 1, 0.7f}), c},
+            {MeshBuilder::Sphere(0.3f, 12, 8), TokenAt({0.2f, 0.12f, 0}, Vector3(0.0f), {1, 1, 0.7f}), c},
+            {MeshBuilder::RoundedBox({0.44f, 0.44f, 0.4f}, 0.06f), TokenAt({0, -0.12f, 0}, {0, 0, 45}), c}};
 }
 
 Parts BoltModel(const Color& c) {
-    return {{MeshBuilder::Box({0.18f, 0.6f, 0.18f}), At({0.1f, 0.3f, 0}, {0, 0, -25}), c},
-            {MeshBuilder::Box({0.48f, 0.15f, 0.18f}), At({0.0f, 0.0f, 0}), c},
-            {MeshBuilder::Box({0.18f, 0.6f, 0.18f}), At({-0.1f, -0.3f, 0}, {0, 0, -25}), c}};
+    return {{MeshBuilder::Box({0.18f, 0.6f, 0.18f}), TokenAt({0.1f, 0.3f, 0}, {0, 0, -25}), c},
+            {MeshBuilder::Box({0.48f, 0.15f, 0.18f}), TokenAt({0.0f, 0.0f, 0}), c},
+            {MeshBuilder::Box({0.18f, 0.6f, 0.18f}), TokenAt({-0.1f, -0.3f, 0}, {0, 0, -25}), c}};
 }
 
 Parts CrownModel(const Color& c) {
     const Color gold = Rgba(255, 210, 60);
-    Parts p = {{MeshBuilder::Cylinder(0.42f, 0.34f, 14), At({0, -0.2f, 0}), c},
-               {MeshBuilder::Cylinder(0.44f, 0.08f, 14), At({0, -0.36f, 0}), gold}};
+    Parts p = {{MeshBuilder::Cylinder(0.42f, 0.34f, 14), TokenAt({0, -0.2f, 0}), c},
+               {MeshBuilder::Cylinder(0.44f, 0.08f, 14), TokenAt({0, -0.36f, 0}), gold}};
     for (int i = 0; i < 5; ++i) {
         const float a = glm::radians(72.0f * static_cast<float>(i));
         const Vector3 at{0.34f * std::sin(a), 0.12f, 0.34f * std::cos(a)};
-        p.push_back({MeshBuilder::Box({0.14f, 0.36f, 0.14f}), At(at, {0, 72.0f * static_cast<float>(i), 0}), c});
-        p.push_back({MeshBuilder::Sphere(0.09f, 8, 5), At(at + Vector3(0, 0.22f, 0)), gold});
+        p.push_back({MeshBuilder::Box({0.14f, 0.36f, 0.14f}), TokenAt(at, {0, 72.0f * static_cast<float>(i), 0}), c});
+        p.push_back({MeshBuilder::Sphere(0.09f, 8, 5), TokenAt(at + Vector3(0, 0.22f, 0)), gold});
     }
     return p;
 }
@@ -180,9 +180,9 @@ Parts CloverModel(const Color& c) {
     Parts p;
     for (int i = 0; i < 4; ++i) {
         const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
-        p.push_back({MeshBuilder::Sphere(0.22f, 12, 8), At({0.22f * std::cos(a), 0.1f + 0.22f * std::sin(a), 0}, Vector3(0.0f), {1, 1, 0.5f}), c});
+        p.push_back({MeshBuilder::Sphere(0.22f, 12, 8), TokenAt({0.22f * std::cos(a), 0.1f + 0.22f * std::sin(a), 0}, Vector3(0.0f), {1, 1, 0.5f}), c});
     }
-    p.push_back({MeshBuilder::Box({0.08f, 0.4f, 0.08f}), At({0.06f, -0.34f, 0}, {0, 0, 15}), Shade(c, 0.7f)});
+    p.push_back({MeshBuilder::Box({0.08f, 0.4f, 0.08f}), TokenAt({0.06f, -0.34f, 0}, {0, 0, 15}), Shade(c, 0.7f)});
     return p;
 }
 
@@ -213,7 +213,7 @@ GameObject* MissionTokens::BuildModel(Kind kind, Transform* parent) {
     GameObject* model = ItemParts::Model(Name(kind), parent, ModelParts(kind));
     Color halo = kLooks[static_cast<size_t>(kind)].color;
     halo.a = 0.35f;
-    ItemParts::Glow("Halo", model->transform(), {{MeshBuilder::Sphere(0.85f, 12, 8), At(Vector3(0.0f)), Color(1.0f)}}, halo);
+    ItemParts::Glow("Halo", model->transform(), {{MeshBuilder::Sphere(0.85f, 12, 8), TokenAt(Vector3(0.0f)), Color(1.0f)}}, halo);
     return model;
 }
 

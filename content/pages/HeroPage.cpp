@@ -33,9 +33,9 @@ namespace kv {
 namespace {
 
 using Palette = UiKit::Palette;
-using Action = void (PageConstructHero::*)();
-const Vector2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kCentre{0.5f, 0.5f},
-    kBottom{0.5f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+using HeroAction = void (PageConstructHero::*)();
+const Vector2 kHeroTop{0.5f, 1.0f}, kHeroTopLeft{0.0f, 1.0f}, kHeroTopRight{1.0f, 1.0f}, kHeroCentre{0.5f, 0.5f},
+    kHeroBottom{0.5f, 0.0f}, kHeroLeft{0.0f, 0.5f}, kHeroRight{1.0f, 0.5f};
 
 // The previews stand far above the track, out of every other camera's sight; each list's
 // thumbnails have a spot of their own further up.
@@ -50,14 +50,14 @@ const Vector2 kListWindow{464.0f, 124.0f};
 constexpr float kCell = 96.0f, kSpacing = 10.0f, kPadding = 8.0f;
 constexpr float kListCanvasPerUnit = 40.0f;
 
-std::function<void()> Call(PageConstructHero* page, Action action) {
+std::function<void()> Call(PageConstructHero* page, HeroAction action) {
     Ref<PageConstructHero> ref = page;
     return [ref, action] {
         if (ref) (ref.get()->*action)();
     };
 }
 
-Text* Caption(Button* button) {
+Text* HeroCaption(Button* button) {
     return button->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>();
 }
 
@@ -89,20 +89,20 @@ std::shared_ptr<Sprite> FrameSprite() {
 }
 
 Button* TabButton(const char* name, Transform* r, const char* icon, float x, std::function<void()> click, Ref<Text>& caption) {
-    Button* tab = UiKit::IconButton(name, r, icon, kTop, {x, -112.0f}, {150.0f, 62.0f}, Palette::shadow, std::move(click));
-    caption = Caption(tab);
+    Button* tab = UiKit::IconButton(name, r, icon, kHeroTop, {x, -112.0f}, {150.0f, 62.0f}, Palette::shadow, std::move(click));
+    caption = HeroCaption(tab);
     caption->fontSize = caption->maxSize = 18;
     return tab;
 }
 
 // Inside each panel: the lit marker under its own tab, so the open tab shows.
 void TabMarker(Transform* panel, float x) {
-    UiKit::Panel("TabMarker", panel, kTop, {x, -146.0f}, {130.0f, 6.0f}, Palette::play)->GetComponent<Image>()->raycastTarget =
+    UiKit::Panel("TabMarker", panel, kHeroTop, {x, -146.0f}, {130.0f, 6.0f}, Palette::play)->GetComponent<Image>()->raycastTarget =
         false;
 }
 
 GameObject* EntryTemplate(const char* name, Transform* panel, const char* pageCall, GameObject* pageObject) {
-    GameObject* entry = Hidden(UiKit::Node(name, panel, kCentre, {0.0f, 0.0f}, {kCell, 112.0f}));
+    GameObject* entry = Hidden(UiKit::Node(name, panel, kHeroCentre, {0.0f, 0.0f}, {kCell, 112.0f}));
     Image* image = entry->AddComponent<Image>();
     image->sprite = FrameSprite();
     image->type = Image::Type::Sliced;
@@ -111,7 +111,7 @@ GameObject* EntryTemplate(const char* name, Transform* panel, const char* pageCa
     look->colorFontButton = Palette::play;
     look->colorOriginButton = Rgba(170, 190, 235, 150);
     look->mainCamera = pageObject;
-    Image* badge = UiKit::Icon("Sale", entry->transform(), "round", kTopRight, {-14.0f, -14.0f}, {34.0f, 34.0f},
+    Image* badge = UiKit::Icon("Sale", entry->transform(), "round", kHeroTopRight, {-14.0f, -14.0f}, {34.0f, 34.0f},
                                Color(1.0f, 1.0f, 1.0f, 0.0f));
     badge->sprite = nullptr;
     Button* button = entry->AddComponent<Button>();
@@ -133,7 +133,7 @@ struct Tab {
     Ref<GameObject>* content;
     Ref<GameObject>* itemTemp;
     const char* coinButton;
-    Action coinClick;
+    HeroAction coinClick;
     const char* listName;
     const char* entryName;
     const char* pageCall;
@@ -143,10 +143,10 @@ struct Tab {
 
 GameObject* BuildList(const Tab& t, GameObject* pageObject) {
     Transform* p = t.panel->transform();
-    GameObject* window = UiKit::Node(t.listName, p, kBottom, {0.0f, 198.0f}, kListWindow);
+    GameObject* window = UiKit::Node(t.listName, p, kHeroBottom, {0.0f, 198.0f}, kListWindow);
     window->AddComponent<Image>()->color = Rgba(10, 16, 40, 70);
     window->AddComponent<RectMask>();
-    GameObject* content = UiKit::Node("Content", window->transform(), kLeft, {0.0f, 0.0f}, {kListWindow.x, 112.0f});
+    GameObject* content = UiKit::Node("Content", window->transform(), kHeroLeft, {0.0f, 0.0f}, {kListWindow.x, 112.0f});
     content->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};  // scrolled by its left edge
     auto* scroll = window->AddComponent<ScrollRect>();
     scroll->content = content->GetComponent<RectTransform>();
@@ -178,27 +178,27 @@ void BuildTab(PageConstructHero* page, const Tab& t, GameObject* pageObject) {
     Transform* p = t.panel->transform();
     // Over the stage's rim, so it sits on a dark pill to stay readable.
     GameObject* pill = UiKit::Panel("PanelTitle", p, {0.0f, 0.0f}, {108.0f, 280.0f}, {196.0f, 34.0f}, Palette::shadow);
-    *t.title = UiKit::Label("TextTitle", pill->transform(), kCentre, {0.0f, 0.0f}, {180.0f, 30.0f}, 20);
+    *t.title = UiKit::Label("TextTitle", pill->transform(), kHeroCentre, {0.0f, 0.0f}, {180.0f, 30.0f}, 20);
     (*t.title)->color = Palette::gold;
 
-    Image* sale = UiKit::Icon("IconSale", p, "round", kTopLeft, {60.0f, -220.0f}, {72.0f, 72.0f}, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    Image* sale = UiKit::Icon("IconSale", p, "round", kHeroTopLeft, {60.0f, -220.0f}, {72.0f, 72.0f}, Color(1.0f, 1.0f, 1.0f, 0.0f));
     sale->sprite = nullptr;
     *t.sale = sale;
 
-    GameObject* card = UiKit::Panel("PanelNote", p, kTopRight, {-112.0f, -300.0f}, {204.0f, 220.0f}, Rgba(12, 20, 48, 190));
-    Text* note = UiKit::Label("TextNote", card->transform(), kCentre, {0.0f, 0.0f}, {180.0f, 204.0f}, 18,
+    GameObject* card = UiKit::Panel("PanelNote", p, kHeroTopRight, {-112.0f, -300.0f}, {204.0f, 220.0f}, Rgba(12, 20, 48, 190));
+    Text* note = UiKit::Label("TextNote", card->transform(), kHeroCentre, {0.0f, 0.0f}, {180.0f, 204.0f}, 18,
                               Text::Anchor::MiddleLeft);
     note->wrap = true;
     note->minSize = 10;
     *t.note = note;
 
-    Button* coin = UiKit::IconButton(t.coinButton, p, "coin", kBottom, {108.0f, 302.0f}, {220.0f, 64.0f}, Palette::green,
+    Button* coin = UiKit::IconButton(t.coinButton, p, "coin", kHeroBottom, {108.0f, 302.0f}, {220.0f, 64.0f}, Palette::green,
                                      Call(page, t.coinClick));
     // The coin sits left of the price, which reads like a price tag.
     Transform* icon = coin->gameObject()->transform()->Find("Icon");
-    icon->gameObject()->GetComponent<RectTransform>()->Place(kLeft, {32.0f, 0.0f}, {38.0f, 38.0f});
-    Text* value = Caption(coin);
-    value->gameObject()->GetComponent<RectTransform>()->Place(kCentre, {20.0f, 0.0f}, {160.0f, 48.0f});
+    icon->gameObject()->GetComponent<RectTransform>()->Place(kHeroLeft, {32.0f, 0.0f}, {38.0f, 38.0f});
+    Text* value = HeroCaption(coin);
+    value->gameObject()->GetComponent<RectTransform>()->Place(kHeroCentre, {20.0f, 0.0f}, {160.0f, 48.0f});
     value->fontSize = value->maxSize = 26;
     value->minSize = 10;
     value->wrap = false;
@@ -235,25 +235,25 @@ GameObject* BuildPreviewCamera(Transform* root) {
 }
 
 void BuildTopBar(PageConstructHero* page, Transform* r) {
-    page->textKey = UiKit::Counter("CounterKey", r, "key", Palette::gold, kTopLeft, {72.0f, -36.0f});
-    page->textCoin = UiKit::Counter("CounterCoin", r, "coin", Palette::gold, kTopRight, {-72.0f, -36.0f});
-    GameObject* best = UiKit::Panel("PanelHighScore", r, kTop, {0.0f, -36.0f}, {170.0f, 48.0f}, Palette::shadow);
-    UiKit::Icon("Icon", best->transform(), "trophy", kLeft, {24.0f, 0.0f}, {30.0f, 30.0f}, Palette::gold);
-    Text* score = UiKit::Label("TextHighScore", best->transform(), kCentre, {16.0f, 0.0f}, {120.0f, 40.0f}, 26);
+    page->textKey = UiKit::Counter("CounterKey", r, "key", Palette::gold, kHeroTopLeft, {72.0f, -36.0f});
+    page->textCoin = UiKit::Counter("CounterCoin", r, "coin", Palette::gold, kHeroTopRight, {-72.0f, -36.0f});
+    GameObject* best = UiKit::Panel("PanelHighScore", r, kHeroTop, {0.0f, -36.0f}, {170.0f, 48.0f}, Palette::shadow);
+    UiKit::Icon("Icon", best->transform(), "trophy", kHeroLeft, {24.0f, 0.0f}, {30.0f, 30.0f}, Palette::gold);
+    Text* score = UiKit::Label("TextHighScore", best->transform(), kHeroCentre, {16.0f, 0.0f}, {120.0f, 40.0f}, 26);
     score->color = Palette::play;
     score->gameObject()->AddComponent<EffectUpScore>()->myText = score;
     page->textHighScore = score;
 }
 
 void BuildBottomBar(PageConstructHero* page, Transform* r) {
-    Caption(UiKit::IconButton("ButtonGoHome", r, "close", kBottom, {-165.0f, 58.0f}, {96.0f, 84.0f}, Palette::menu,
+    HeroCaption(UiKit::IconButton("ButtonGoHome", r, "close", kHeroBottom, {-165.0f, 58.0f}, {96.0f, 84.0f}, Palette::menu,
                               Call(page, &PageConstructHero::ButtonGoHomeClick)))
         ->gameObject()->SetActive(false);
-    Button* play = UiKit::IconButton("ButtonPlay", r, "play", kBottom, {0.0f, 58.0f}, {200.0f, 92.0f}, Palette::play,
+    Button* play = UiKit::IconButton("ButtonPlay", r, "play", kHeroBottom, {0.0f, 58.0f}, {200.0f, 92.0f}, Palette::play,
                                      Call(page, &PageConstructHero::ButtonPlayClick));
-    page->textPlay = Caption(play);
+    page->textPlay = HeroCaption(play);
     page->textPlay->fontSize = page->textPlay->maxSize = 26;
-    Caption(UiKit::IconButton("ButtonRank", r, "trophy", kBottom, {165.0f, 58.0f}, {96.0f, 84.0f}, Palette::green,
+    HeroCaption(UiKit::IconButton("ButtonRank", r, "trophy", kHeroBottom, {165.0f, 58.0f}, {96.0f, 84.0f}, Palette::green,
                               Call(page, &PageConstructHero::ButtonRankClick)))
         ->gameObject()->SetActive(false);
 }

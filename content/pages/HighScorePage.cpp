@@ -11,7 +11,7 @@ namespace kv {
 namespace {
 
 using Palette = UiKit::Palette;
-const Vector2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f};
+const Vector2 kScoresTop{0.5f, 1.0f}, kScoresCentre{0.5f, 0.5f}, kScoresBottom{0.5f, 0.0f};
 
 void AddTapToContinue(GameObject* root, PageHighScore* page) {
     GameObject* tap = UiKit::Root("ButtonTapToContinue", root->transform());
@@ -37,18 +37,18 @@ GameObject* BuildPageHighScore(Transform* parent) {
     page->pointShowHero = {0.0f, 0.0f, 0.0f};
     page->angleBeginHero = {0.0f, 130.0f, 0.0f};
 
-    GameObject* banner = UiKit::Panel("PanelTitle", r, kTop, {0.0f, -150.0f}, {420.0f, 190.0f}, Palette::card);
-    UiKit::Icon("IconTrophy", banner->transform(), "trophy", kTop, {0.0f, 6.0f}, {96.0f, 96.0f}, Palette::gold);
+    GameObject* banner = UiKit::Panel("PanelTitle", r, kScoresTop, {0.0f, -150.0f}, {420.0f, 190.0f}, Palette::card);
+    UiKit::Icon("IconTrophy", banner->transform(), "trophy", kScoresTop, {0.0f, 6.0f}, {96.0f, 96.0f}, Palette::gold);
     page->textTitleHighScore =
-        UiKit::Label("TextTitleHighScore", banner->transform(), kCentre, {0.0f, 6.0f}, {380.0f, 48.0f}, 34);
+        UiKit::Label("TextTitleHighScore", banner->transform(), kScoresCentre, {0.0f, 6.0f}, {380.0f, 48.0f}, 34);
     page->textTitleHighScore->color = Palette::gold;
-    page->textHighScore = UiKit::Label("TextHighScore", banner->transform(), kBottom, {0.0f, 42.0f}, {380.0f, 64.0f}, 56);
+    page->textHighScore = UiKit::Label("TextHighScore", banner->transform(), kScoresBottom, {0.0f, 42.0f}, {380.0f, 64.0f}, 56);
     CountingLabel::Attach(page->textHighScore.get());
 
     AddTapToContinue(root, page);
-    GameObject* hint = UiKit::Panel("PanelTapToContinue", r, kBottom, {0.0f, 90.0f}, {320.0f, 60.0f}, Palette::shadow);
+    GameObject* hint = UiKit::Panel("PanelTapToContinue", r, kScoresBottom, {0.0f, 90.0f}, {320.0f, 60.0f}, Palette::shadow);
     hint->GetComponent<Image>()->raycastTarget = false;
-    page->textTapToContinue = UiKit::Label("TextTapToContinue", hint->transform(), kCentre, {0.0f, 0.0f}, {300.0f, 48.0f}, 28);
+    page->textTapToContinue = UiKit::Label("TextTapToContinue", hint->transform(), kScoresCentre, {0.0f, 0.0f}, {300.0f, 48.0f}, 28);
     return root;
 }
 

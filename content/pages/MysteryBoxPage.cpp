@@ -15,9 +15,9 @@ namespace {
 
 using Palette = UiKit::Palette;
 using P = AnimatorTrack::Property;
-const Vector2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kCentre{0.5f, 0.5f},
-    kBottom{0.5f, 0.0f};
-const Vector2 kStage{0.0f, 60.0f};  // the box, its glow and the reward share this spot
+const Vector2 kBoxTop{0.5f, 1.0f}, kBoxTopLeft{0.0f, 1.0f}, kBoxTopRight{1.0f, 1.0f}, kBoxCentre{0.5f, 0.5f},
+    kBoxBottom{0.5f, 0.0f};
+const Vector2 kBoxStage{0.0f, 60.0f};  // the box, its glow and the reward share this spot
 const Vector4 kFull(1.0f), kOpaque(1.0f), kClear(0.0f);
 
 Vector4 Scale(float s) { return {s, s, 1.0f, 1.0f}; }
@@ -66,27 +66,27 @@ void Animate(GameObject* object, std::shared_ptr<const AnimatorController> clips
 }
 
 GameObject* BoxTemplate(Transform* templates) {
-    GameObject* box = UiKit::Node("MysteryBox", templates, kCentre, kStage, {190.0f, 190.0f});
-    UiKit::Icon("Shadow", box->transform(), "glow", kBottom, {0.0f, 4.0f}, {170.0f, 40.0f}, Rgba(0, 0, 0, 150));
-    UiKit::Icon("Body", box->transform(), "gift", kCentre, {0.0f, 0.0f}, {180.0f, 180.0f}, Rgba(196, 98, 236));
+    GameObject* box = UiKit::Node("MysteryBox", templates, kBoxCentre, kBoxStage, {190.0f, 190.0f});
+    UiKit::Icon("Shadow", box->transform(), "glow", kBoxBottom, {0.0f, 4.0f}, {170.0f, 40.0f}, Rgba(0, 0, 0, 150));
+    UiKit::Icon("Body", box->transform(), "gift", kBoxCentre, {0.0f, 0.0f}, {180.0f, 180.0f}, Rgba(196, 98, 236));
     // A lighter face on top gives the parcel some depth.
-    UiKit::Icon("Shine", box->transform(), "gift", kCentre, {-4.0f, 4.0f}, {168.0f, 168.0f}, Rgba(236, 170, 255, 110));
+    UiKit::Icon("Shine", box->transform(), "gift", kBoxCentre, {-4.0f, 4.0f}, {168.0f, 168.0f}, Rgba(236, 170, 255, 110));
     Animate(box, BoxClips());
     return box;
 }
 
 GameObject* GlowTemplate(Transform* templates) {
-    GameObject* glow = UiKit::Node("EffectAura", templates, kCentre, kStage, {360.0f, 360.0f});
-    UiKit::Icon("Light", glow->transform(), "glow", kCentre, {0.0f, 0.0f}, {360.0f, 360.0f}, Rgba(255, 214, 90));
-    UiKit::Icon("Rays", glow->transform(), "burst", kCentre, {0.0f, 0.0f}, {300.0f, 300.0f}, Rgba(255, 240, 170, 70));
+    GameObject* glow = UiKit::Node("EffectAura", templates, kBoxCentre, kBoxStage, {360.0f, 360.0f});
+    UiKit::Icon("Light", glow->transform(), "glow", kBoxCentre, {0.0f, 0.0f}, {360.0f, 360.0f}, Rgba(255, 214, 90));
+    UiKit::Icon("Rays", glow->transform(), "burst", kBoxCentre, {0.0f, 0.0f}, {300.0f, 300.0f}, Rgba(255, 240, 170, 70));
     Animate(glow, GlowClips());
     return glow;
 }
 
 GameObject* BurstTemplate(Transform* templates) {
-    GameObject* burst = UiKit::Node("EffectExplosion", templates, kCentre, kStage, {340.0f, 340.0f});
-    UiKit::Icon("Rays", burst->transform(), "burst", kCentre, {0.0f, 0.0f}, {340.0f, 340.0f}, Rgba(255, 250, 220));
-    UiKit::Icon("Sparks", burst->transform(), "burst", kCentre, {0.0f, 0.0f}, {220.0f, 220.0f}, Rgba(255, 200, 60));
+    GameObject* burst = UiKit::Node("EffectExplosion", templates, kBoxCentre, kBoxStage, {340.0f, 340.0f});
+    UiKit::Icon("Rays", burst->transform(), "burst", kBoxCentre, {0.0f, 0.0f}, {340.0f, 340.0f}, Rgba(255, 250, 220));
+    UiKit::Icon("Sparks", burst->transform(), "burst", kBoxCentre, {0.0f, 0.0f}, {220.0f, 220.0f}, Rgba(255, 200, 60));
     Animate(burst, BurstClips());
     return burst;
 }
@@ -109,10 +109,10 @@ const Reward kRewards[] = {
 };
 
 GameObject* RewardTemplate(const Reward& reward, int kind, Transform* templates) {
-    GameObject* shown = UiKit::Node(reward.name, templates, kCentre, {0.0f, 0.0f}, {170.0f, 170.0f});
-    GameObject* disc = UiKit::Panel("Disc", shown->transform(), kCentre, {0.0f, 0.0f}, {150.0f, 150.0f}, reward.tint);
+    GameObject* shown = UiKit::Node(reward.name, templates, kBoxCentre, {0.0f, 0.0f}, {170.0f, 170.0f});
+    GameObject* disc = UiKit::Panel("Disc", shown->transform(), kBoxCentre, {0.0f, 0.0f}, {150.0f, 150.0f}, reward.tint);
     disc->GetComponent<Image>()->raycastTarget = false;
-    UiKit::Icon("Icon", disc->transform(), reward.icon, kCentre, {0.0f, 0.0f}, {104.0f, 104.0f}, Palette::ink);
+    UiKit::Icon("Icon", disc->transform(), reward.icon, kBoxCentre, {0.0f, 0.0f}, {104.0f, 104.0f}, Palette::ink);
     auto* info = shown->AddComponent<ItemBonusInformation>();
     info->codeItem = kind;
     info->indexInfo = kind;
@@ -121,24 +121,24 @@ GameObject* RewardTemplate(const Reward& reward, int kind, Transform* templates)
 }
 
 void BuildLabels(PageOpenMysteryBox* page, Transform* r) {
-    page->textKey = UiKit::Counter("CounterKey", r, "key", Palette::gold, kTopLeft, {76.0f, -40.0f});
-    page->textCoin = UiKit::Counter("CounterCoin", r, "coin", Palette::gold, kTopRight, {-76.0f, -40.0f});
-    page->textBox = UiKit::Counter("CounterBox", r, "gift", Rgba(214, 150, 255), kTop, {0.0f, -40.0f});
+    page->textKey = UiKit::Counter("CounterKey", r, "key", Palette::gold, kBoxTopLeft, {76.0f, -40.0f});
+    page->textCoin = UiKit::Counter("CounterCoin", r, "coin", Palette::gold, kBoxTopRight, {-76.0f, -40.0f});
+    page->textBox = UiKit::Counter("CounterBox", r, "gift", Rgba(214, 150, 255), kBoxTop, {0.0f, -40.0f});
     for (Text* value : {page->textKey.get(), page->textCoin.get(), page->textBox.get()})
         value->gameObject()->transform()->parent()->gameObject()->GetComponent<Image>()->raycastTarget = false;
 
-    GameObject* card = UiKit::Panel("PanelReward", r, kBottom, {0.0f, 214.0f}, {440.0f, 150.0f}, Palette::card);
+    GameObject* card = UiKit::Panel("PanelReward", r, kBoxBottom, {0.0f, 214.0f}, {440.0f, 150.0f}, Palette::card);
     card->GetComponent<Image>()->raycastTarget = false;
-    page->textTitleItem = UiKit::Label("TextTitleItem", card->transform(), kTop, {0.0f, -34.0f}, {410.0f, 48.0f}, 34);
+    page->textTitleItem = UiKit::Label("TextTitleItem", card->transform(), kBoxTop, {0.0f, -34.0f}, {410.0f, 48.0f}, 34);
     page->textTitleItem->color = Palette::gold;
     page->textTitleItem->wrap = false;
     page->textTitleItem->minSize = 14;
-    page->textNoteItem = UiKit::Label("TextNoteItem", card->transform(), kBottom, {0.0f, 44.0f}, {410.0f, 70.0f}, 22);
+    page->textNoteItem = UiKit::Label("TextNoteItem", card->transform(), kBoxBottom, {0.0f, 44.0f}, {410.0f, 70.0f}, 22);
     page->textNoteItem->minSize = 11;
 
-    GameObject* hint = UiKit::Panel("PanelStatus", r, kBottom, {0.0f, 84.0f}, {340.0f, 62.0f}, Palette::shadow);
+    GameObject* hint = UiKit::Panel("PanelStatus", r, kBoxBottom, {0.0f, 84.0f}, {340.0f, 62.0f}, Palette::shadow);
     hint->GetComponent<Image>()->raycastTarget = false;
-    page->textStatus = UiKit::Label("TextStatus", hint->transform(), kCentre, {0.0f, 0.0f}, {320.0f, 50.0f}, 30);
+    page->textStatus = UiKit::Label("TextStatus", hint->transform(), kBoxCentre, {0.0f, 0.0f}, {320.0f, 50.0f}, 30);
     page->textStatus->wrap = false;
     page->textStatus->minSize = 12;
 }
@@ -164,7 +164,7 @@ GameObject* BuildPageOpenMysteryBox(Transform* parent) {
         if (ref) ref->TapScene();
     });
 
-    GameObject* stage = UiKit::Node("ContainItemBonus", r, kCentre, kStage, {170.0f, 170.0f});
+    GameObject* stage = UiKit::Node("ContainItemBonus", r, kBoxCentre, kBoxStage, {170.0f, 170.0f});
     stage->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     stage->AddComponent<Animator>()->controller = AnimatorController::DialogPop();
     page->containItemBonus = stage;

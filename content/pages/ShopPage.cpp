@@ -19,8 +19,8 @@ namespace kv {
 namespace {
 
 using Palette = UiKit::Palette;
-const Vector2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kCentre{0.5f, 0.5f},
-    kBottom{0.5f, 0.0f}, kBottomLeft{0.0f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+const Vector2 kShopTop{0.5f, 1.0f}, kShopTopLeft{0.0f, 1.0f}, kShopTopRight{1.0f, 1.0f}, kShopCentre{0.5f, 0.5f},
+    kShopBottom{0.5f, 0.0f}, kBottomLeft{0.0f, 0.0f}, kShopLeft{0.0f, 0.5f}, kShopRight{1.0f, 0.5f};
 const Color kRowColor = Rgba(38, 58, 116, 240);
 const Color kNoteInk = Rgba(200, 214, 255);
 const Color kTabOff = Rgba(46, 70, 130);
@@ -54,16 +54,16 @@ const UpgradeItem kUpgrades[] = {
     {"x2", Rgba(255, 170, 40)},    {"bike", Rgba(150, 100, 230)},   {"board", Rgba(76, 200, 110)},
 };
 
-using Action = void (PageShopItems::*)();
+using ShopAction = void (PageShopItems::*)();
 
-std::function<void()> Call(PageShopItems* page, Action action) {
+std::function<void()> Call(PageShopItems* page, ShopAction action) {
     Ref<PageShopItems> ref = page;
     return [ref, action] {
         if (ref) (ref.get()->*action)();
     };
 }
 
-Text* Caption(Button* button) {
+Text* ShopCaption(Button* button) {
     return button->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>();
 }
 
@@ -77,16 +77,16 @@ Text* Fitted(Text* text, int minSize, bool wrap) {
 
 // The item's picture: a coloured disc with the item's icon.
 void Picture(Transform* row, const char* icon, const Color& tint, float x, float size) {
-    GameObject* disc = UiKit::Panel("Picture", row, kLeft, {x, 0.0f}, {size, size}, tint);
+    GameObject* disc = UiKit::Panel("Picture", row, kShopLeft, {x, 0.0f}, {size, size}, tint);
     disc->GetComponent<Image>()->raycastTarget = false;
-    UiKit::Icon("Icon", disc->transform(), icon, kCentre, {0.0f, 0.0f}, {size * 0.7f, size * 0.7f}, Palette::ink);
+    UiKit::Icon("Icon", disc->transform(), icon, kShopCentre, {0.0f, 0.0f}, {size * 0.7f, size * 0.7f}, Palette::ink);
 }
 
 // The price with a coin beside it; the label holds the price as plain digits.
 Text* PriceTag(Transform* row, float y) {
-    GameObject* tag = UiKit::Node("Price", row, kRight, {-60.0f, y}, {104.0f, 30.0f});
-    UiKit::Icon("IconCoin", tag->transform(), "coin", kLeft, {12.0f, 0.0f}, {22.0f, 22.0f}, Palette::gold);
-    Text* cost = UiKit::Label("TextCost", tag->transform(), kLeft, {62.0f, 0.0f}, {76.0f, 28.0f}, 20,
+    GameObject* tag = UiKit::Node("Price", row, kShopRight, {-60.0f, y}, {104.0f, 30.0f});
+    UiKit::Icon("IconCoin", tag->transform(), "coin", kShopLeft, {12.0f, 0.0f}, {22.0f, 22.0f}, Palette::gold);
+    Text* cost = UiKit::Label("TextCost", tag->transform(), kShopLeft, {62.0f, 0.0f}, {76.0f, 28.0f}, 20,
                               Text::Anchor::MiddleLeft);
     cost->color = Palette::gold;
     return cost;
@@ -94,10 +94,10 @@ Text* PriceTag(Transform* row, float y) {
 
 Button* BuyButton(const std::string& name, Transform* row, float y, PageShopItems* page) {
     // The buyer component put on the button answers its click.
-    Button* buy = UiKit::IconButton(name, row, "cart", kRight, {-60.0f, y}, {104.0f, 40.0f}, Palette::green, [] {});
+    Button* buy = UiKit::IconButton(name, row, "cart", kShopRight, {-60.0f, y}, {104.0f, 40.0f}, Palette::green, [] {});
     buy->gameObject()->transform()->Find("Icon")->gameObject()->SetActive(false);
-    Text* caption = Caption(buy);
-    caption->GetComponent<RectTransform>()->Place(kCentre, {0.0f, 0.0f}, {96.0f, 32.0f});
+    Text* caption = ShopCaption(buy);
+    caption->GetComponent<RectTransform>()->Place(kShopCentre, {0.0f, 0.0f}, {96.0f, 32.0f});
     caption->fontSize = caption->maxSize = 20;
     Fitted(caption, 10, false);
     page->textButtonBuy.push_back(caption);
@@ -106,15 +106,15 @@ Button* BuyButton(const std::string& name, Transform* row, float y, PageShopItem
 
 void SingleRow(const SingleItem& item, int index, Transform* panel, PageShopItems* page) {
     const float y = -78.0f - 104.0f * static_cast<float>(index);
-    GameObject* rowObject = UiKit::Panel("RowItem" + std::to_string(item.code), panel, kTop, {0.0f, y},
+    GameObject* rowObject = UiKit::Panel("RowItem" + std::to_string(item.code), panel, kShopTop, {0.0f, y},
                                          {kRowWidth, 98.0f}, kRowColor);
     rowObject->GetComponent<Image>()->raycastTarget = false;
     Transform* row = rowObject->transform();
     Picture(row, item.icon, item.tint, 44.0f, 66.0f);
 
-    Text* name = UiKit::Label("TextName", row, kTopLeft, {200.0f, -17.0f}, {222.0f, 32.0f}, 21, Text::Anchor::MiddleLeft);
+    Text* name = UiKit::Label("TextName", row, kShopTopLeft, {200.0f, -17.0f}, {222.0f, 32.0f}, 21, Text::Anchor::MiddleLeft);
     Fitted(name, 12, false);
-    Text* detail = UiKit::Label("TextDetail", row, kLeft, {200.0f, 1.0f}, {222.0f, 38.0f}, 14, Text::Anchor::MiddleLeft);
+    Text* detail = UiKit::Label("TextDetail", row, kShopLeft, {200.0f, 1.0f}, {222.0f, 38.0f}, 14, Text::Anchor::MiddleLeft);
     Fitted(detail, 9, true)->color = kNoteInk;
     Text* note = UiKit::Label("TextTotal", row, kBottomLeft, {200.0f, 14.0f}, {222.0f, 26.0f}, 16,
                               Text::Anchor::MiddleLeft);
@@ -141,31 +141,31 @@ void SingleRow(const SingleItem& item, int index, Transform* panel, PageShopItem
 void UpgradeRow(int code, Transform* panel, PageShopItems* page) {
     const UpgradeItem& item = kUpgrades[code];
     const float y = -70.0f - 76.0f * static_cast<float>(code);
-    GameObject* rowObject = UiKit::Panel("RowUpgrade" + std::to_string(code), panel, kTop, {0.0f, y},
+    GameObject* rowObject = UiKit::Panel("RowUpgrade" + std::to_string(code), panel, kShopTop, {0.0f, y},
                                          {kRowWidth, 72.0f}, kRowColor);
     rowObject->GetComponent<Image>()->raycastTarget = false;
     Transform* row = rowObject->transform();
     Picture(row, item.icon, item.tint, 38.0f, 56.0f);
 
-    Text* name = UiKit::Label("TextName", row, kTopLeft, {190.0f, -15.0f}, {210.0f, 28.0f}, 19, Text::Anchor::MiddleLeft);
+    Text* name = UiKit::Label("TextName", row, kShopTopLeft, {190.0f, -15.0f}, {210.0f, 28.0f}, 19, Text::Anchor::MiddleLeft);
     Fitted(name, 11, false);
     // Two short lines where a language needs them (the Russian and French details are long).
-    Text* detail = UiKit::Label("TextDetail", row, kLeft, {190.0f, 0.0f}, {210.0f, 26.0f}, 12, Text::Anchor::MiddleLeft);
+    Text* detail = UiKit::Label("TextDetail", row, kShopLeft, {190.0f, 0.0f}, {210.0f, 26.0f}, 12, Text::Anchor::MiddleLeft);
     Fitted(detail, 8, true)->color = kNoteInk;
     page->textNameUpgrade.push_back(name);
     page->textDetailUpgrade.push_back(detail);
 
     // Ten levels: a dark track under the filled part.
     GameObject* bar = UiKit::Node("ProgressBox", row, kBottomLeft, {190.0f, 14.0f}, {210.0f, 12.0f});
-    UiKit::Panel("Track", bar->transform(), kCentre, {0.0f, 0.0f}, {210.0f, 12.0f}, Rgba(0, 0, 0, 130))
+    UiKit::Panel("Track", bar->transform(), kShopCentre, {0.0f, 0.0f}, {210.0f, 12.0f}, Rgba(0, 0, 0, 130))
         ->GetComponent<Image>()->raycastTarget = false;
-    Image* fill = UiKit::Node("Fill", bar->transform(), kCentre, {0.0f, 0.0f}, {206.0f, 8.0f})->AddComponent<Image>();
+    Image* fill = UiKit::Node("Fill", bar->transform(), kShopCentre, {0.0f, 0.0f}, {206.0f, 8.0f})->AddComponent<Image>();
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->color = Palette::gold;
     fill->raycastTarget = false;
     for (int level = 1; level < 10; ++level)  // level marks
-        UiKit::Node("Mark", bar->transform(), kLeft, {21.0f * static_cast<float>(level), 0.0f}, {2.0f, 12.0f})
+        UiKit::Node("Mark", bar->transform(), kShopLeft, {21.0f * static_cast<float>(level), 0.0f}, {2.0f, 12.0f})
             ->AddComponent<Image>()->color = Rgba(18, 28, 58, 220);
     Text* note = UiKit::Label("TextNote", row, kBottomLeft, {190.0f, 14.0f}, {210.0f, 20.0f}, 15,
                               Text::Anchor::MiddleLeft);
@@ -189,35 +189,35 @@ void UpgradeRow(int code, Transform* panel, PageShopItems* page) {
 }
 
 GameObject* TabPanel(const char* name, Transform* root, Ref<Text>& heading) {
-    GameObject* panel = UiKit::Panel(name, root, kTop, {0.0f, -418.0f}, {kPanelWidth, 520.0f}, Palette::card);
+    GameObject* panel = UiKit::Panel(name, root, kShopTop, {0.0f, -418.0f}, {kPanelWidth, 520.0f}, Palette::card);
     panel->GetComponent<Image>()->raycastTarget = false;
-    heading = UiKit::Label("TextTitle", panel->transform(), kTop, {0.0f, -18.0f}, {300.0f, 28.0f}, 22);
+    heading = UiKit::Label("TextTitle", panel->transform(), kShopTop, {0.0f, -18.0f}, {300.0f, 28.0f}, 22);
     Fitted(heading.get(), 12, false)->color = Palette::gold;
     return panel;
 }
 
 void BuildTabs(PageShopItems* page, Transform* r) {
-    Button* items = UiKit::IconButton("TabBuyItem", r, "cart", kTop, {-112.0f, -124.0f}, {212.0f, 56.0f}, kTabOff,
+    Button* items = UiKit::IconButton("TabBuyItem", r, "cart", kShopTop, {-112.0f, -124.0f}, {212.0f, 56.0f}, kTabOff,
                                       Call(page, &PageShopItems::ButtonBuyItemClick));
-    Button* upgrades = UiKit::IconButton("TabUpgrades", r, "rocket", kTop, {112.0f, -124.0f}, {212.0f, 56.0f}, kTabOff,
+    Button* upgrades = UiKit::IconButton("TabUpgrades", r, "rocket", kShopTop, {112.0f, -124.0f}, {212.0f, 56.0f}, kTabOff,
                                          Call(page, &PageShopItems::ButtonUpgradesClick));
     for (Button* tab : {items, upgrades}) {
         Transform* t = tab->gameObject()->transform();
-        t->Find("Icon")->gameObject()->GetComponent<RectTransform>()->Place(kLeft, {30.0f, 0.0f}, {30.0f, 30.0f});
-        Text* caption = Caption(tab);
-        caption->GetComponent<RectTransform>()->Place(kCentre, {18.0f, 0.0f}, {150.0f, 40.0f});
+        t->Find("Icon")->gameObject()->GetComponent<RectTransform>()->Place(kShopLeft, {30.0f, 0.0f}, {30.0f, 30.0f});
+        Text* caption = ShopCaption(tab);
+        caption->GetComponent<RectTransform>()->Place(kShopCentre, {18.0f, 0.0f}, {150.0f, 40.0f});
         caption->fontSize = caption->maxSize = 22;
         Fitted(caption, 11, false);
     }
-    page->textTabBuyItemA = Caption(items);
-    page->textTabUpgradesA = Caption(upgrades);
+    page->textTabBuyItemA = ShopCaption(items);
+    page->textTabUpgradesA = ShopCaption(upgrades);
 
     GameObject* buyPanel = TabPanel("PanelBuyItem", r, page->textTabBuyItemB);
     page->panelBuyItem = buyPanel;
-    page->textSingleUse = UiKit::Label("TextSingleUse", buyPanel->transform(), kTopRight, {-70.0f, -18.0f},
+    page->textSingleUse = UiKit::Label("TextSingleUse", buyPanel->transform(), kShopTopRight, {-70.0f, -18.0f},
                                        {120.0f, 22.0f}, 14, Text::Anchor::MiddleRight);
     Fitted(page->textSingleUse.get(), 9, false)->color = kNoteInk;
-    page->textTabBuyItemB->GetComponent<RectTransform>()->Place(kTopLeft, {130.0f, -18.0f}, {230.0f, 28.0f});
+    page->textTabBuyItemB->GetComponent<RectTransform>()->Place(kShopTopLeft, {130.0f, -18.0f}, {230.0f, 28.0f});
     page->textTabBuyItemB->alignment = Text::Anchor::MiddleLeft;
     int index = 0;
     for (const SingleItem& item : kSingleItems) SingleRow(item, index++, buyPanel->transform(), page);
@@ -229,12 +229,12 @@ void BuildTabs(PageShopItems* page, Transform* r) {
 }
 
 void BuildCounters(PageShopItems* page, Transform* r) {
-    page->textKey = UiKit::Counter("CounterKey", r, "key", Palette::gold, kTopLeft, {76.0f, -40.0f});
-    page->textCoin = UiKit::Counter("CounterCoin", r, "coin", Palette::gold, kTopRight, {-76.0f, -40.0f});
-    GameObject* best = UiKit::Panel("PanelHighScore", r, kTop, {0.0f, -40.0f}, {168.0f, 48.0f}, Palette::shadow);
+    page->textKey = UiKit::Counter("CounterKey", r, "key", Palette::gold, kShopTopLeft, {76.0f, -40.0f});
+    page->textCoin = UiKit::Counter("CounterCoin", r, "coin", Palette::gold, kShopTopRight, {-76.0f, -40.0f});
+    GameObject* best = UiKit::Panel("PanelHighScore", r, kShopTop, {0.0f, -40.0f}, {168.0f, 48.0f}, Palette::shadow);
     best->GetComponent<Image>()->raycastTarget = false;
-    UiKit::Icon("IconTrophy", best->transform(), "trophy", kLeft, {26.0f, 0.0f}, {32.0f, 32.0f}, Palette::gold);
-    Text* score = UiKit::Label("TextHighScore", best->transform(), kLeft, {98.0f, 0.0f}, {116.0f, 38.0f}, 26,
+    UiKit::Icon("IconTrophy", best->transform(), "trophy", kShopLeft, {26.0f, 0.0f}, {32.0f, 32.0f}, Palette::gold);
+    Text* score = UiKit::Label("TextHighScore", best->transform(), kShopLeft, {98.0f, 0.0f}, {116.0f, 38.0f}, 26,
                                Text::Anchor::MiddleLeft);
     score->text = "0";
     score->gameObject()->AddComponent<EffectUpScore>()->myText = score;
@@ -242,17 +242,17 @@ void BuildCounters(PageShopItems* page, Transform* r) {
 }
 
 void BuildButtons(PageShopItems* page, Transform* r) {
-    Caption(UiKit::IconButton("ButtonGoHome", r, "close", kBottom, {-165.0f, 60.0f}, {96.0f, 84.0f}, Palette::menu,
+    ShopCaption(UiKit::IconButton("ButtonGoHome", r, "close", kShopBottom, {-165.0f, 60.0f}, {96.0f, 84.0f}, Palette::menu,
                               Call(page, &PageShopItems::ButtonGoHomeClick)))
         ->gameObject()->SetActive(false);
-    Button* play = UiKit::IconButton("ButtonPlay", r, "play", kBottom, {0.0f, 60.0f}, {200.0f, 92.0f}, Palette::play,
+    Button* play = UiKit::IconButton("ButtonPlay", r, "play", kShopBottom, {0.0f, 60.0f}, {200.0f, 92.0f}, Palette::play,
                                      Call(page, &PageShopItems::ButtonPlayClick));
-    page->textPlay = Caption(play);
+    page->textPlay = ShopCaption(play);
     page->textPlay->fontSize = page->textPlay->maxSize = 26;
     // Room for scripts that stand taller than Latin at the same size.
-    page->textPlay->GetComponent<RectTransform>()->Place(kBottom, {0.0f, 20.0f}, {188.0f, 36.0f});
+    page->textPlay->GetComponent<RectTransform>()->Place(kShopBottom, {0.0f, 20.0f}, {188.0f, 36.0f});
     Fitted(page->textPlay.get(), 12, false);
-    Caption(UiKit::IconButton("ButtonRank", r, "trophy", kBottom, {165.0f, 60.0f}, {96.0f, 84.0f}, Palette::accent,
+    ShopCaption(UiKit::IconButton("ButtonRank", r, "trophy", kShopBottom, {165.0f, 60.0f}, {96.0f, 84.0f}, Palette::accent,
                               Call(page, &PageShopItems::ButtonRankClick)))
         ->gameObject()->SetActive(false);
 }

@@ -10,18 +10,18 @@
 namespace kv {
 
 namespace {
-const Vector2 kCentre{0.5f, 0.5f};
+const Vector2 kWidgetCentre{0.5f, 0.5f};
 }  // namespace
 
 InputField* AccountWidgets::Field(const std::string& name, Transform* parent, const Vector2& position,
                                   const Vector2& size, bool password) {
-    GameObject* box = UiKit::Panel(name, parent, kCentre, position, size, Rgba(255, 255, 255, 235));
+    GameObject* box = UiKit::Panel(name, parent, kWidgetCentre, position, size, Rgba(255, 255, 255, 235));
     const Vector2 inner{size.x - 28.0f, size.y - 10.0f};
-    Text* text = UiKit::Label("Text", box->transform(), kCentre, {0.0f, 0.0f}, inner, 24, Text::Anchor::MiddleLeft);
+    Text* text = UiKit::Label("Text", box->transform(), kWidgetCentre, {0.0f, 0.0f}, inner, 24, Text::Anchor::MiddleLeft);
     text->color = Rgba(24, 32, 60);
     text->richText = false;
     text->raycastTarget = false;
-    Text* hint = UiKit::Label("Placeholder", box->transform(), kCentre, {0.0f, 0.0f}, inner, 22, Text::Anchor::MiddleLeft);
+    Text* hint = UiKit::Label("Placeholder", box->transform(), kWidgetCentre, {0.0f, 0.0f}, inner, 22, Text::Anchor::MiddleLeft);
     hint->color = Rgba(24, 32, 60, 120);
     hint->raycastTarget = false;
     InputField* field = box->AddComponent<InputField>();
@@ -39,8 +39,8 @@ Text* AccountWidgets::Hint(InputField* field) {
 
 Button* AccountWidgets::TextButton(const std::string& name, Transform* parent, const Vector2& position,
                                    const Vector2& size, const Color& color, std::function<void()> onClick) {
-    GameObject* go = UiKit::Panel(name, parent, kCentre, position, size, color);
-    Text* caption = UiKit::Label("Text", go->transform(), kCentre, {0.0f, 0.0f}, {size.x - 16.0f, size.y - 8.0f}, 24);
+    GameObject* go = UiKit::Panel(name, parent, kWidgetCentre, position, size, color);
+    Text* caption = UiKit::Label("Text", go->transform(), kWidgetCentre, {0.0f, 0.0f}, {size.x - 16.0f, size.y - 8.0f}, 24);
     caption->raycastTarget = false;
     Button* button = go->AddComponent<Button>();
     button->targetGraphic = go->GetComponent<Image>();

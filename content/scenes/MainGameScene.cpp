@@ -45,8 +45,8 @@
 namespace kv {
 namespace {
 
-using Palette = UiKit::Palette;
-const Vector2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kCentre{0.5f, 0.5f},
+using MainGamePalette = UiKit::Palette;
+const Vector2 kTop{0.5f, 1.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f}, kMainGameCentre{0.5f, 0.5f},
     kBottom{0.5f, 0.0f}, kBottomRight{1.0f, 0.0f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
 
 // A page action bound to the page through a handle, so a destroyed page is never touched.
@@ -71,7 +71,7 @@ Text* FitCaption(Text* caption) {
 // A dark pill with an icon on the left and its number beside it, starting at "0".
 Text* CounterPill(const char* name, Transform* parent, const char* icon, const Color& tint, const Vector2& anchor,
                   const Vector2& position) {
-    GameObject* pill = UiKit::Panel(name, parent, anchor, position, {120.0f, 46.0f}, Palette::shadow);
+    GameObject* pill = UiKit::Panel(name, parent, anchor, position, {120.0f, 46.0f}, MainGamePalette::shadow);
     UiKit::Icon("Icon", pill->transform(), icon, kLeft, {25.0f, 0.0f}, {34.0f, 34.0f}, tint);
     Text* value = UiKit::Label("Value", pill->transform(), kLeft, {82.0f, 0.0f}, {68.0f, 38.0f}, 26,
                                Text::Anchor::MiddleLeft);
@@ -136,7 +136,7 @@ GameObject* PageRoot(const char* name, const char* title, Transform* parent, Pag
     Ref<GameObject> self = root;
     Ref<PageMainGame> owner = page;
     UiKit::IconButton("ButtonGoHome", root->transform(), "close", kTopRight, {-36.0f, -36.0f}, {56.0f, 56.0f},
-                      Palette::accent, [self, owner] {
+                      MainGamePalette::accent, [self, owner] {
                           if (!self || !owner) return;
                           self->SetActive(false);
                           if (owner->containMainGame) owner->containMainGame->SetActive(true);
@@ -148,14 +148,14 @@ GameObject* PageRoot(const char* name, const char* title, Transform* parent, Pag
 // A power-up timer as the run screen clones it into its stacks: the power-up's icon, the bar that
 // runs down ("RunTime") and a count ("Number", the boards left).
 GameObject* TimerPanel(const char* name, Transform* parent, const Vector2& anchor, const Vector2& position) {
-    GameObject* panel = UiKit::Panel(name, parent, anchor, position, {176.0f, 50.0f}, Palette::shadow);
+    GameObject* panel = UiKit::Panel(name, parent, anchor, position, {176.0f, 50.0f}, MainGamePalette::shadow);
     Transform* t = panel->transform();
-    UiKit::Icon("Icon", t, "rocket", kLeft, {28.0f, 0.0f}, {38.0f, 38.0f}, Palette::ink);
+    UiKit::Icon("Icon", t, "rocket", kLeft, {28.0f, 0.0f}, {38.0f, 38.0f}, MainGamePalette::ink);
     UiKit::Panel("Track", t, kLeft, {108.0f, 0.0f}, {112.0f, 16.0f}, Rgba(0, 0, 0, 130));
     Image* bar = UiKit::Node("RunTime", t, kLeft, {108.0f, 0.0f}, {108.0f, 12.0f})->AddComponent<Image>();
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
-    bar->color = Palette::gold;
+    bar->color = MainGamePalette::gold;
     UiKit::Label("Number", t, kTopLeft, {46.0f, -38.0f}, {28.0f, 22.0f}, 18);
     panel->AddComponent<PanelShowUseItem>();
     return Hidden(panel);
@@ -163,11 +163,11 @@ GameObject* TimerPanel(const char* name, Transform* parent, const Vector2& ancho
 
 GameObject* ProgressPill(const char* name, const char* icon, const char* textName, Transform* parent,
                          const Vector2& position) {
-    GameObject* pill = UiKit::Panel(name, parent, kTop, position, {220.0f, 52.0f}, Palette::shadow);
+    GameObject* pill = UiKit::Panel(name, parent, kTop, position, {220.0f, 52.0f}, MainGamePalette::shadow);
     UiKit::Icon(std::string("Icon") + (textName + 4), pill->transform(), icon, kLeft, {30.0f, 0.0f}, {38.0f, 38.0f},
-                Palette::gold);
-    GameObject* outer = UiKit::Node(textName, pill->transform(), kCentre, {20.0f, 0.0f}, {150.0f, 44.0f});
-    UiKit::Label(textName, outer->transform(), kCentre, {0.0f, 0.0f}, {150.0f, 44.0f}, 24);
+                MainGamePalette::gold);
+    GameObject* outer = UiKit::Node(textName, pill->transform(), kMainGameCentre, {20.0f, 0.0f}, {150.0f, 44.0f});
+    UiKit::Label(textName, outer->transform(), kMainGameCentre, {0.0f, 0.0f}, {150.0f, 44.0f}, 24);
     return Hidden(pill);
 }
 
@@ -195,20 +195,20 @@ void NudgeNowAndThen(GameObject* label) {
 // the state.
 void BuildRecordButtons(PageMainGame* page, Transform* run) {
     Button* record = UiKit::IconButton("ButtonRecord", run, "record", kTopLeft, {40.0f, -112.0f}, {60.0f, 60.0f},
-                                       Palette::shadow, Call(page, &PageMainGame::ButtonRecord));
+                                       MainGamePalette::shadow, Call(page, &PageMainGame::ButtonRecord));
     Caption(record)->gameObject()->SetActive(false);
     page->imgRecordIcon = record->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
     page->imgRecordIcon->color = page->colorRecordStop;
     Button* stop = UiKit::IconButton("ButtonStopRecord", run, "stop", kTopLeft, {40.0f, -180.0f}, {60.0f, 60.0f},
-                                     Palette::shadow, Call(page, &PageMainGame::ButtonStopRecord));
+                                     MainGamePalette::shadow, Call(page, &PageMainGame::ButtonStopRecord));
     Caption(stop)->gameObject()->SetActive(false);
 }
 
 // The recorder, with the line that tells the player a recording stopped by itself.
 void BuildRecorder(PageMainGame* page, Transform* canvas) {
     auto* recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
-    GameObject* notice = UiKit::Panel("PanelVideoStopped", canvas, kTop, {0.0f, -250.0f}, {420.0f, 64.0f}, Palette::shadow);
-    recorder->textNotice = UiKit::Label("TextVideoStopped", notice->transform(), kCentre, {0.0f, 0.0f}, {400.0f, 56.0f}, 20);
+    GameObject* notice = UiKit::Panel("PanelVideoStopped", canvas, kTop, {0.0f, -250.0f}, {420.0f, 64.0f}, MainGamePalette::shadow);
+    recorder->textNotice = UiKit::Label("TextVideoStopped", notice->transform(), kMainGameCentre, {0.0f, 0.0f}, {400.0f, 56.0f}, 20);
     recorder->panelNotice = Hidden(notice);
     recorder->recordIcon = page->imgRecordIcon;
     recorder->idleTint = page->colorRecordStop;
@@ -259,7 +259,7 @@ void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
 
     // Tapping anywhere in the middle of the screen starts the run.
     Ref<PageMainGame> ref = page;
-    GameObject* tap = UiKit::Node("ButtonTapToPlay", m, kCentre, {0.0f, -20.0f}, {480.0f, 520.0f});
+    GameObject* tap = UiKit::Node("ButtonTapToPlay", m, kMainGameCentre, {0.0f, -20.0f}, {480.0f, 520.0f});
     tap->AddComponent<Image>()->color = Rgba(255, 255, 255, 0);
     Button* tapButton = tap->AddComponent<Button>();
     tapButton->AddListener([ref] {
@@ -270,29 +270,29 @@ void MainGameScene::BuildMenu(PageMainGame* page, Transform* parent) {
     NudgeNowAndThen(page->textTapToPlay->gameObject());
     UiKit::Label("TextGameName", m, kTop, {0.0f, -120.0f}, {440.0f, 80.0f}, 56)->text = "KARVOLIN";
 
-    Text* skis = CounterPill("ButtonSkisMenu", m, "board", Palette::green, kTopLeft, {70.0f, -40.0f});
+    Text* skis = CounterPill("ButtonSkisMenu", m, "board", MainGamePalette::green, kTopLeft, {70.0f, -40.0f});
     AddClick(skis, Call(page, &PageMainGame::ButtonSkisMenuClick));
     page->textSkis = skis;
     ShowSavedTotal(skis, [] { return Modules::totalSkis; });
-    page->parentSkis = UiKit::Node("ParentSkis", PillOf(skis), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
-    Text* keys = CounterPill("ButtonKeyMenu", m, "key", Palette::gold, kTopLeft, {200.0f, -40.0f});
+    page->parentSkis = UiKit::Node("ParentSkis", PillOf(skis), kMainGameCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
+    Text* keys = CounterPill("ButtonKeyMenu", m, "key", MainGamePalette::gold, kTopLeft, {200.0f, -40.0f});
     AddClick(keys, Call(page, &PageMainGame::ButtonKeyMenuClick));
     page->textKey = keys;
     ShowSavedTotal(keys, [] { return Modules::totalKey; });
-    page->parentKey = UiKit::Node("ParentKey", PillOf(keys), kCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
-    Text* coins = CounterPill("CounterCoins", m, "coin", Palette::gold, kTopRight, {-130.0f, -40.0f});
+    page->parentKey = UiKit::Node("ParentKey", PillOf(keys), kMainGameCentre, {0.0f, -40.0f}, {80.0f, 30.0f});
+    Text* coins = CounterPill("CounterCoins", m, "coin", MainGamePalette::gold, kTopRight, {-130.0f, -40.0f});
     ShowSavedTotal(coins, [] { return Modules::totalCoin; });
-    UiKit::IconButton("ButtonSetting", m, "gear", kTopRight, {-36.0f, -40.0f}, {52.0f, 52.0f}, Palette::shadow,
+    UiKit::IconButton("ButtonSetting", m, "gear", kTopRight, {-36.0f, -40.0f}, {52.0f, 52.0f}, MainGamePalette::shadow,
                       Call(page, &PageMainGame::ButtonSettingClick));
 
     struct Entry { const char* name; const char* icon; void (PageMainGame::*click)(); Ref<Text> PageMainGame::*label; Color color; };
     const Entry row[] = {
-        {"ButtonMissions", "target", &PageMainGame::ButtonMissionsClick, &PageMainGame::textButMission, Palette::green},
-        {"ButtonChallenge", "flag", &PageMainGame::ButtonChallengeClick, &PageMainGame::textButChallenge, Palette::accent},
-        {"ButtonRanking", "trophy", &PageMainGame::ButtonRankingClick, &PageMainGame::textButTopRun, Palette::menu},
-        {"ButtonHero", "hero", &PageMainGame::ButtonHeroClick, &PageMainGame::textButHero, Palette::menu},
-        {"ButtonShop", "cart", &PageMainGame::ButtonShopClick, &PageMainGame::textButShop, Palette::menu},
-        {"ButtonOnline", "globe", &PageMainGame::ButtonOnlineClick, &PageMainGame::textButOnline, Palette::play},
+        {"ButtonMissions", "target", &PageMainGame::ButtonMissionsClick, &PageMainGame::textButMission, MainGamePalette::green},
+        {"ButtonChallenge", "flag", &PageMainGame::ButtonChallengeClick, &PageMainGame::textButChallenge, MainGamePalette::accent},
+        {"ButtonRanking", "trophy", &PageMainGame::ButtonRankingClick, &PageMainGame::textButTopRun, MainGamePalette::menu},
+        {"ButtonHero", "hero", &PageMainGame::ButtonHeroClick, &PageMainGame::textButHero, MainGamePalette::menu},
+        {"ButtonShop", "cart", &PageMainGame::ButtonShopClick, &PageMainGame::textButShop, MainGamePalette::menu},
+        {"ButtonOnline", "globe", &PageMainGame::ButtonOnlineClick, &PageMainGame::textButOnline, MainGamePalette::play},
     };
     float x = -200.0f;
     for (const Entry& e : row) {
@@ -315,26 +315,26 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     area->onHeld = [ref](const PointerEvent& e) { if (ref) ref->InputButtonStay(SwipePoint(e)); };
     area->onUp = [ref](const PointerEvent&) { if (ref) ref->InputButtonUp(); };
 
-    GameObject* score = UiKit::Panel("PanelScore", r, kTopRight, {-100.0f, -44.0f}, {180.0f, 56.0f}, Palette::shadow);
-    page->textScorePlay = UiKit::Label("TextScorePlay", score->transform(), kCentre, {0.0f, 0.0f}, {168.0f, 48.0f}, 34,
+    GameObject* score = UiKit::Panel("PanelScore", r, kTopRight, {-100.0f, -44.0f}, {180.0f, 56.0f}, MainGamePalette::shadow);
+    page->textScorePlay = UiKit::Label("TextScorePlay", score->transform(), kMainGameCentre, {0.0f, 0.0f}, {168.0f, 48.0f}, 34,
                                        Text::Anchor::MiddleRight);
     page->textScorePlay->text = "0";
-    page->textCoinPlay = CounterPill("CounterCoinPlay", r, "coin", Palette::gold, kTopRight, {-70.0f, -104.0f});
+    page->textCoinPlay = CounterPill("CounterCoinPlay", r, "coin", MainGamePalette::gold, kTopRight, {-70.0f, -104.0f});
     GrowLeftWithText(page->textCoinPlay.get());
-    GameObject* multiplier = UiKit::Panel("PanelXPoint", r, kTopRight, {-218.0f, -44.0f}, {60.0f, 56.0f}, Palette::play);
-    page->textXPointPlay = UiKit::Label("TextXPointPlay", multiplier->transform(), kCentre, {0.0f, 0.0f}, {56.0f, 48.0f}, 28);
+    GameObject* multiplier = UiKit::Panel("PanelXPoint", r, kTopRight, {-218.0f, -44.0f}, {60.0f, 56.0f}, MainGamePalette::play);
+    page->textXPointPlay = UiKit::Label("TextXPointPlay", multiplier->transform(), kMainGameCentre, {0.0f, 0.0f}, {56.0f, 48.0f}, 28);
     page->textXPointPlay->text = "x1";
 
     Button* pause = UiKit::IconButton("ButtonPause", r, "pause", kTopLeft, {40.0f, -44.0f}, {60.0f, 60.0f},
-                                      Palette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
+                                      MainGamePalette::shadow, Call(page, &PageMainGame::ButtonPauseGameClick));
     Caption(pause)->gameObject()->SetActive(false);
     // Greyed out while an online race runs: the page calls "Disable" and "Enable" on it.
     auto* pauseLook = pause->gameObject()->AddComponent<ButtonStatus>();
     pauseLook->myBackground = pause->gameObject()->GetComponent<Image>();
     pauseLook->myIcon = pause->gameObject()->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
-    pauseLook->enableColorBackground = Palette::shadow;
+    pauseLook->enableColorBackground = MainGamePalette::shadow;
     pauseLook->disableColorBackground = Rgba(60, 64, 78, 150);
-    pauseLook->enableColorText = Palette::ink;
+    pauseLook->enableColorText = MainGamePalette::ink;
     pauseLook->disableColorText = Rgba(150, 150, 160, 200);
     page->buttonPause = pause->gameObject();
     BuildRecordButtons(page, r);
@@ -345,25 +345,25 @@ void MainGameScene::BuildRun(PageMainGame* page, Transform* parent) {
     page->containEffectAddPoint = UiKit::Root("ContainEffectAddPoint", r);
 
     // The best-score marker sits under the pause button, level with the coins, clear of the hints.
-    GameObject* best = Hidden(UiKit::Panel("PanelHighScoreNow", r, kTopLeft, {125.0f, -106.0f}, {230.0f, 50.0f}, Palette::shadow));
-    UiKit::Icon("Avatar", best->transform(), "avatar", kLeft, {26.0f, 0.0f}, {36.0f, 36.0f}, Palette::ink);
-    Text* bestName = UiKit::Label("TextHighScore", best->transform(), kCentre, {20.0f, 9.0f}, {170.0f, 22.0f}, 17);
+    GameObject* best = Hidden(UiKit::Panel("PanelHighScoreNow", r, kTopLeft, {125.0f, -106.0f}, {230.0f, 50.0f}, MainGamePalette::shadow));
+    UiKit::Icon("Avatar", best->transform(), "avatar", kLeft, {26.0f, 0.0f}, {36.0f, 36.0f}, MainGamePalette::ink);
+    Text* bestName = UiKit::Label("TextHighScore", best->transform(), kMainGameCentre, {20.0f, 9.0f}, {170.0f, 22.0f}, 17);
     FitCaption(bestName);
     // The distance still to run sits under the name, inside the marker: it shows and hides with it.
-    page->textHighScore = UiKit::Label("TextHighScoreLeft", best->transform(), kCentre, {20.0f, -10.0f}, {170.0f, 20.0f}, 17);
-    page->textHighScore->color = Palette::gold;
+    page->textHighScore = UiKit::Label("TextHighScoreLeft", best->transform(), kMainGameCentre, {20.0f, -10.0f}, {170.0f, 20.0f}, 17);
+    page->textHighScore->color = MainGamePalette::gold;
     page->panelHighScoreNow = best;
-    page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, Palette::shadow));
+    page->panelViewEnemy = Hidden(UiKit::Panel("PanelViewEnemy", r, kTopLeft, {80.0f, -190.0f}, {120.0f, 160.0f}, MainGamePalette::shadow));
     OnlineDialogs::BuildPanelViewEnemy(page->panelViewEnemy.get());
 
     // Above the hero, clear of the score bar, so the rider stays in view while learning.
-    GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kTop, {0.0f, -215.0f}, {360.0f, 76.0f}, Palette::card));
-    UiKit::Label("TextGuide", guide->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 66.0f}, 32);
+    GameObject* guide = Hidden(UiKit::Panel("PanelGameGuide", r, kTop, {0.0f, -215.0f}, {360.0f, 76.0f}, MainGamePalette::card));
+    UiKit::Label("TextGuide", guide->transform(), kMainGameCentre, {0.0f, 0.0f}, {340.0f, 66.0f}, 32);
     // Turned by the tutorial to show which way to swipe.
-    UiKit::Icon("ArrowGuide", guide->transform(), "arrow", kBottom, {0.0f, -48.0f}, {64.0f, 64.0f}, Palette::gold);
+    UiKit::Icon("ArrowGuide", guide->transform(), "arrow", kBottom, {0.0f, -48.0f}, {64.0f, 64.0f}, MainGamePalette::gold);
     // Points at the run-start item button during the tutorial's head-start step.
     Hidden(UiKit::Icon("IconItemBuy", guide->transform(), "rocket", kBottomRight, {-20.0f, -30.0f}, {44.0f, 44.0f},
-                       Palette::gold)->gameObject());
+                       MainGamePalette::gold)->gameObject());
     page->panelGameGuide = guide;
     page->panelMissions = ProgressPill("PanelMissions", "target", "TextMissions", r, {0.0f, -260.0f});
     page->panelChallenge = BuildPanelChallenge(r);
@@ -444,8 +444,8 @@ void MainGameScene::BindDialogLabels(PageMainGame* page) {
 }
 
 void MainGameScene::BuildTemplates(PageMainGame* page, Transform* parent) {
-    GameObject* buy = UiKit::Panel("PanelShowBuyItems", parent, kCentre, {0.0f, 0.0f}, {96.0f, 96.0f}, Palette::card);
-    UiKit::Icon("Icon", buy->transform(), "rocket", kCentre, {0.0f, 8.0f}, {56.0f, 56.0f}, Palette::ink);
+    GameObject* buy = UiKit::Panel("PanelShowBuyItems", parent, kMainGameCentre, {0.0f, 0.0f}, {96.0f, 96.0f}, MainGamePalette::card);
+    UiKit::Icon("Icon", buy->transform(), "rocket", kMainGameCentre, {0.0f, 8.0f}, {56.0f, 56.0f}, MainGamePalette::ink);
     UiKit::Label("Number", buy->transform(), kBottomRight, {-16.0f, 16.0f}, {36.0f, 28.0f}, 22);
     Button* spend = buy->AddComponent<Button>();
     spend->targetGraphic = buy->GetComponent<Image>();

@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-const Vector2 kCentre{0.5f, 0.5f};
+const Vector2 kAccountCentre{0.5f, 0.5f};
 
 Text* Localized(Text* label, const std::vector<std::string>& table) {
     AccountText::Set(label, table);
@@ -42,7 +42,7 @@ void MenuAccount::Build(Transform* root, GameObject* tournamentButton, GameObjec
     auto* login = loginObject->AddComponent<StartLogin>();
     login->play = tournamentButton;
     login->leaderboard = leaderboardButton;
-    login->textStatus = UiKit::Label("TextAccountStatus", root, kCentre, {0.0f, -135.0f}, {440.0f, 56.0f}, 20);
+    login->textStatus = UiKit::Label("TextAccountStatus", root, kAccountCentre, {0.0f, -135.0f}, {440.0f, 56.0f}, 20);
     Ref<StartLogin> loginRef = login;
     Button* retry = AccountWidgets::TextButton("ButtonRetryLogin", root, {0.0f, -195.0f}, {200.0f, 56.0f},
                                                UiKit::Palette::accent, [loginRef] {
@@ -56,18 +56,18 @@ void MenuAccount::Build(Transform* root, GameObject* tournamentButton, GameObjec
 }
 
 void MenuAccount::BuildNameForm(Transform* root, StartLogin* login) {
-    GameObject* form = UiKit::Panel("NameInput", root, kCentre, {0.0f, -250.0f}, {440.0f, 280.0f}, UiKit::Palette::card);
+    GameObject* form = UiKit::Panel("NameInput", root, kAccountCentre, {0.0f, -250.0f}, {440.0f, 280.0f}, UiKit::Palette::card);
     Transform* f = form->transform();
-    Localized(UiKit::Label("TextNameTitle", f, kCentre, {0.0f, 108.0f}, {400.0f, 40.0f}, 26), AllLanguages::accountNameTitle);
+    Localized(UiKit::Label("TextNameTitle", f, kAccountCentre, {0.0f, 108.0f}, {400.0f, 40.0f}, 26), AllLanguages::accountNameTitle);
     login->nameInput = AccountWidgets::Field("InputName", f, {0.0f, 55.0f}, {380.0f, 50.0f}, false);
     Hint(login->nameInput.get(), AllLanguages::accountNameHint);
     login->emailInput = AccountWidgets::Field("InputEmail", f, {0.0f, -2.0f}, {380.0f, 50.0f}, false);
     Hint(login->emailInput.get(), AllLanguages::accountEmailHint);
-    GameObject* warning = UiKit::Node("TextNameWarning", f, kCentre, {0.0f, -50.0f}, {400.0f, 36.0f});
+    GameObject* warning = UiKit::Node("TextNameWarning", f, kAccountCentre, {0.0f, -50.0f}, {400.0f, 36.0f});
     Text* mark = UiKit::Label("Mark", warning->transform(), {0.0f, 0.5f}, {18.0f, 0.0f}, {30.0f, 34.0f}, 30);
     mark->text = "!";
     mark->color = UiKit::Palette::play;
-    Text* why = Localized(UiKit::Label("TextWarning", warning->transform(), kCentre, {16.0f, 0.0f}, {360.0f, 32.0f}, 18),
+    Text* why = Localized(UiKit::Label("TextWarning", warning->transform(), kAccountCentre, {16.0f, 0.0f}, {360.0f, 32.0f}, 18),
                           AllLanguages::accountNameTaken);
     why->color = UiKit::Palette::play;
     login->exclamText2 = warning;
@@ -94,7 +94,7 @@ void MenuAccount::BuildEmailForm(Transform* root, TournamentStart* tournament) {
     Hint(manager->emailInputField.get(), AllLanguages::accountEmailHint);
     manager->passwordInputfield = AccountWidgets::Field("InputAccountPassword", f, {0.0f, 20.0f}, {340.0f, 50.0f}, true);
     Hint(manager->passwordInputfield.get(), AllLanguages::accountPasswordHint);
-    manager->errorDisplay = UiKit::Label("TextAccountError", f, kCentre, {0.0f, -30.0f}, {360.0f, 40.0f}, 18);
+    manager->errorDisplay = UiKit::Label("TextAccountError", f, kAccountCentre, {0.0f, -30.0f}, {360.0f, 40.0f}, 18);
     manager->errorDisplay->color = UiKit::Palette::play;
     Ref<EmailAccountManager> ref = manager;
     manager->loginButton = AccountWidgets::TextButton("ButtonAccountLogin", f, {-88.0f, -82.0f}, {164.0f, 52.0f},
@@ -108,7 +108,7 @@ void MenuAccount::BuildEmailForm(Transform* root, TournamentStart* tournament) {
     Caption(reset, AllLanguages::accountReset);
     AccountWidgets::Caption(reset)->fontSize = 18;
 
-    manager->yourLoggedInDisplay = UiKit::Label("TextLoggedIn", card, kCentre, {0.0f, 0.0f}, {360.0f, 60.0f}, 28);
+    manager->yourLoggedInDisplay = UiKit::Label("TextLoggedIn", card, kAccountCentre, {0.0f, 0.0f}, {360.0f, 60.0f}, 28);
     manager->yourLoggedInDisplay->gameObject()->SetActive(false);
 
     Ref<GameObject> dialogRef = dialog;

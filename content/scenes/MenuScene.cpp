@@ -18,7 +18,7 @@
 namespace kv {
 namespace {
 
-const Vector2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f};
+const Vector2 kMenuCentre{0.5f, 0.5f}, kMenuTop{0.5f, 1.0f};
 
 // A label in the player's language, shrinking to fit its box rather than running out of it.
 Text* Say(Text* label, const std::vector<std::string>& table, FontCatalog::Slot slot = FontCatalog::Slot::A) {
@@ -31,7 +31,7 @@ Text* Say(Text* label, const std::vector<std::string>& table, FontCatalog::Slot 
     return label;
 }
 
-Text* Caption(Button* button) {
+Text* MenuCaption(Button* button) {
     return button->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>();
 }
 
@@ -52,17 +52,17 @@ GameObject* BuildUnlockAds(Transform* root, SceneLoader* gate) {
     GameObject* panel = UiKit::Dialog("PanelUnlockAds", root, "");
     Say(TitleOf(panel), AllLanguages::menuTournament);
     Transform* card = panel->transform()->Find("Card");
-    Text* note = UiKit::Label("TextNote", card, kCentre, {0.0f, 60.0f}, {340.0f, 80.0f}, 22);
+    Text* note = UiKit::Label("TextNote", card, kMenuCentre, {0.0f, 60.0f}, {340.0f, 80.0f}, 22);
     Say(note, AllLanguages::gateNote, FontCatalog::Slot::B);
     note->wrap = true;
-    gate->text = UiKit::Label("TextCounter", card, kCentre, {0.0f, -20.0f}, {120.0f, 70.0f}, 60);
+    gate->text = UiKit::Label("TextCounter", card, kMenuCentre, {0.0f, -20.0f}, {120.0f, 70.0f}, 60);
     gate->text->color = UiKit::Palette::gold;
-    Button* watch = UiKit::IconButton("ButtonWatchAds", card, "video", kCentre, {-90.0f, -120.0f}, {160.0f, 84.0f},
+    Button* watch = UiKit::IconButton("ButtonWatchAds", card, "video", kMenuCentre, {-90.0f, -120.0f}, {160.0f, 84.0f},
                                       UiKit::Palette::green, Call(gate, &SceneLoader::ShowRewarded));
-    Say(Caption(watch), AllLanguages::gateWatch);
-    Button* enter = UiKit::IconButton("ButtonEnterTournament", card, "trophy", kCentre, {90.0f, -120.0f},
+    Say(MenuCaption(watch), AllLanguages::gateWatch);
+    Button* enter = UiKit::IconButton("ButtonEnterTournament", card, "trophy", kMenuCentre, {90.0f, -120.0f},
                                       {160.0f, 84.0f}, UiKit::Palette::play, Call(gate, &SceneLoader::LoadDataTournament));
-    Say(Caption(enter), AllLanguages::menuPlay);
+    Say(MenuCaption(enter), AllLanguages::menuPlay);
     return panel;
 }
 
@@ -76,8 +76,8 @@ void MenuScene::Build() {
     SceneBackdrop::Build();
     GameObject* canvas = UiKit::Canvas("CanvasMenu", 0);
     Transform* root = canvas->transform();
-    Say(UiKit::Label("TextGameName", root, kTop, {0.0f, -170.0f}, {440.0f, 90.0f}, 64), AllLanguages::menuGameName);
-    Say(UiKit::Label("TextSubtitle", root, kTop, {0.0f, -235.0f}, {440.0f, 40.0f}, 24), AllLanguages::menuSubtitle,
+    Say(UiKit::Label("TextGameName", root, kMenuTop, {0.0f, -170.0f}, {440.0f, 90.0f}, 64), AllLanguages::menuGameName);
+    Say(UiKit::Label("TextSubtitle", root, kMenuTop, {0.0f, -235.0f}, {440.0f, 40.0f}, 24), AllLanguages::menuSubtitle,
         FontCatalog::Slot::B);
 
     // The gate object carries the scene changes of this screen, the tournament's behind its adverts.
@@ -85,19 +85,19 @@ void MenuScene::Build() {
     gateObject->SetActive(false);
     auto* gate = gateObject->AddComponent<SceneLoader>();
 
-    Button* play = UiKit::IconButton("ButtonPlay", root, "play", kCentre, {0.0f, -40.0f}, {260.0f, 130.0f},
+    Button* play = UiKit::IconButton("ButtonPlay", root, "play", kMenuCentre, {0.0f, -40.0f}, {260.0f, 130.0f},
                                      UiKit::Palette::play, Call(gate, &SceneLoader::LoadData));
-    Say(Caption(play), AllLanguages::menuPlay);
+    Say(MenuCaption(play), AllLanguages::menuPlay);
 
     // Shown by the account once the device is signed in.
-    Button* tournament = UiKit::IconButton("ButtonTournament", root, "trophy", kCentre, {-75.0f, -190.0f},
+    Button* tournament = UiKit::IconButton("ButtonTournament", root, "trophy", kMenuCentre, {-75.0f, -190.0f},
                                            {130.0f, 96.0f}, UiKit::Palette::accent,
                                            Call(gate, &SceneLoader::LoadDataTournament));
-    Say(Caption(tournament), AllLanguages::menuTournament);
-    Button* leaderboard = UiKit::IconButton("ButtonLeaderboard", root, "flag", kCentre, {75.0f, -190.0f},
+    Say(MenuCaption(tournament), AllLanguages::menuTournament);
+    Button* leaderboard = UiKit::IconButton("ButtonLeaderboard", root, "flag", kMenuCentre, {75.0f, -190.0f},
                                             {130.0f, 96.0f}, UiKit::Palette::menu,
                                             Call(gate, &SceneLoader::LoadLeaderboard));
-    Say(Caption(leaderboard), AllLanguages::menuLeaderboard);
+    Say(MenuCaption(leaderboard), AllLanguages::menuLeaderboard);
     tournament->gameObject()->SetActive(false);
     leaderboard->gameObject()->SetActive(false);
     MenuAccount::Build(root, tournament->gameObject(), leaderboard->gameObject());

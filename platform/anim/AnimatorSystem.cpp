@@ -8,11 +8,11 @@
 
 namespace kv {
 namespace {
-AnimatorSystem* g_system = nullptr;
+AnimatorSystem* g_animatorSystem = nullptr;
 }  // namespace
 
 AnimatorSystem::AnimatorSystem() {
-    g_system = this;
+    g_animatorSystem = this;
     Engine::Current().AddSystem(this);
     for (GameObject* root : Engine::Current().Roots())
         for (Animator* a : root->GetComponentsInChildren<Animator>())
@@ -21,10 +21,10 @@ AnimatorSystem::AnimatorSystem() {
 
 AnimatorSystem::~AnimatorSystem() {
     if (Engine::Exists()) Engine::Current().RemoveSystem(this);
-    if (g_system == this) g_system = nullptr;
+    if (g_animatorSystem == this) g_animatorSystem = nullptr;
 }
 
-AnimatorSystem* AnimatorSystem::Current() { return g_system; }
+AnimatorSystem* AnimatorSystem::Current() { return g_animatorSystem; }
 
 void AnimatorSystem::Add(Animator* animator) {
     if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) animators_.push_back(animator);

@@ -15,7 +15,7 @@ struct DeviceState {
     std::optional<DateTime> fixedStart;
     double fixedOffset = 0.0;
 };
-DeviceState& State() {
+DeviceState& CurrentDevice() {
     static DeviceState s;
     return s;
 }
@@ -92,11 +92,11 @@ int DateTime::DayOfWeek() const {
     return static_cast<int>(z >= -4 ? (z + 4) % 7 : (z + 5) % 7 + 6);
 }
 
-const std::string& Device::UniqueIdentifier() { return State().id; }
-void Device::SetUniqueIdentifier(std::string id) { State().id = std::move(id); }
+const std::string& Device::UniqueIdentifier() { return CurrentDevice().id; }
+void Device::SetUniqueIdentifier(std::string id) { CurrentDevice().id = std::move(id); }
 
 const std::string& Device::SystemLanguage() {
-    DeviceState& s = State();
+    DeviceState& s = CurrentDevice();
     if (!s.language) {
         // LANG looks like "ja_JP.UTF-8"; keep the two-letter code.
         const char* lang = std::getenv("LANG");
@@ -107,17 +107,17 @@ const std::string& Device::SystemLanguage() {
     }
     return *s.language;
 }
-void Device::SetSystemLanguage(std::string code) { State().language = std::move(code); }
+void Device::SetSystemLanguage(std::string code) { CurrentDevice().language = std::move(code); }
 
-int Device::ScreenWidth() { return State().width; }
-int Device::ScreenHeight() { return State().height; }
+int Device::ScreenWidth() { return CurrentDevice().width; }
+int Device::ScreenHeight() { return CurrentDevice().height; }
 void Device::SetScreenSize(int width, int height) {
-    State().width = width;
-    State().height = height;
+    CurrentDevice().width = width;
+    CurrentDevice().height = height;
 }
 
 DateTime Device::Now() {
-    DeviceState& s = State();
+    DeviceState& s = CurrentDevice();
     if (s.fixedStart) return s.fixedStart->AddSeconds(static_cast<long long>(s.fixedOffset));
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -125,10 +125,10 @@ DateTime Device::Now() {
     return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 void Device::SetFixedClock(const DateTime& start) {
-    State().fixedStart = start;
-    State().fixedOffset = 0.0;
+    CurrentDevice().fixedStart = start;
+    CurrentDevice().fixedOffset = 0.0;
 }
-void Device::UseSystemClock() { State().fixedStart.reset(); }
-void Device::AdvanceFixedClock(double seconds) { State().fixedOffset += seconds; }
+void Device::UseSystemClock() { CurrentDevice().fixedStart.reset(); }
+void Device::AdvanceFixedClock(double seconds) { CurrentDevice().fixedOffset += seconds; }
 
 }  // namespace kv

@@ -53,7 +53,7 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 using CharSet = std::unique_ptr<FcCharSet, CharSetDeleter>;
 
-const FcChar8* Text(std::string_view s, std::string& storage) {
+const FcChar8* FcText(std::string_view s, std::string& storage) {
     storage.assign(s);
     return reinterpret_cast<const FcChar8*>(storage.c_str());
 }
@@ -73,10 +73,10 @@ FontSet List(FcPattern* pattern, std::initializer_list<const char*> objects) {
 Pattern FamilyPattern(const FontCatalog::Request& request) {
     Pattern pattern(FcPatternCreate());
     std::string storage;
-    FcPatternAddString(pattern.get(), FC_FAMILY, Text(request.family, storage));
-    FcPatternAddString(pattern.get(), FC_STYLE, Text(request.style, storage));
+    FcPatternAddString(pattern.get(), FC_FAMILY, FcText(request.family, storage));
+    FcPatternAddString(pattern.get(), FC_STYLE, FcText(request.style, storage));
     std::unique_ptr<FcLangSet, LangSetDeleter> langs(FcLangSetCreate());
-    FcLangSetAdd(langs.get(), Text(request.lang, storage));
+    FcLangSetAdd(langs.get(), FcText(request.lang, storage));
     FcPatternAddLangSet(pattern.get(), FC_LANG, langs.get());
     return pattern;
 }
@@ -88,7 +88,7 @@ const FcCharSet* CharSetOf(const FontCatalog::Face& face) {
     if (auto it = cache.find(key); it != cache.end()) return it->second.get();
     Pattern pattern(FcPatternCreate());
     std::string storage;
-    FcPatternAddString(pattern.get(), FC_FILE, Text(face.path, storage));
+    FcPatternAddString(pattern.get(), FC_FILE, FcText(face.path, storage));
     FcPatternAddInteger(pattern.get(), FC_INDEX, face.index);
     FontSet fonts = List(pattern.get(), {FC_CHARSET});
     FcCharSet* found = nullptr;

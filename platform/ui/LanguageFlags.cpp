@@ -15,7 +15,7 @@ namespace {
 constexpr int kWidth = 90;
 constexpr int kHeight = 60;
 constexpr int kSamples = 3;  // per axis, for smooth edges
-constexpr float kPixelsPerUnit = 2.0f;
+constexpr float kFlagPixelsPerUnit = 2.0f;
 constexpr int kLanguages = 11;
 
 using Rgb = Vector3;
@@ -142,7 +142,7 @@ std::shared_ptr<Sprite> Draw(Paint paint) {
             uint8_t* out = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
             for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>(std::lround(sum[k] / (kSamples * kSamples) * 255.0f));
         }
-    return Sprite::Create(Texture::Create(kWidth, kHeight, rgba.data()), Vector4(0.0f), kPixelsPerUnit);
+    return Sprite::Create(Texture::Create(kWidth, kHeight, rgba.data()), Vector4(0.0f), kFlagPixelsPerUnit);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 constexpr int kPollMs = 200;
 constexpr auto kReconnectPause = std::chrono::milliseconds(500);
 
-std::string ErrorText(pg_conn* conn) {
+std::string ListenerErrorText(pg_conn* conn) {
     std::string text = PQerrorMessage(conn);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
@@ -54,7 +54,7 @@ void PostgresListener::Drop() {
 void PostgresListener::Connect() {
     conn_ = PQconnectdb(url_.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
-        std::string message = ErrorText(conn_);
+        std::string message = ListenerErrorText(conn_);
         Drop();
         throw DatabaseError("cannot connect to PostgreSQL to listen: " + message);
     }
@@ -64,7 +64,7 @@ void PostgresListener::Connect() {
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     PQclear(result);
     if (!ok) {
-        std::string message = ErrorText(conn_);
+        std::string message = ListenerErrorText(conn_);
         Drop();
         throw DatabaseError("LISTEN: " + message);
     }
@@ -88,7 +88,7 @@ void PostgresListener::Loop() {
         pollfd waiting{PQsocket(conn_), POLLIN, 0};
         if (::poll(&waiting, 1, kPollMs) <= 0) continue;
         if (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK) {
-            ServiceLog::Line("storage: change listener lost its connection: " + ErrorText(conn_));
+            ServiceLog::Line("storage: change listener lost its connection: " + ListenerErrorText(conn_));
             Drop();
             continue;
         }

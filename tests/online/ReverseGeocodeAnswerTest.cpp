@@ -5,23 +5,23 @@
 namespace kv {
 namespace {
 
-std::string Component(const std::string& shortName, const std::string& type) {
+std::string AddressComponent(const std::string& shortName, const std::string& type) {
     return "<address_component><long_name>" + shortName + " long</long_name><short_name>" + shortName +
            "</short_name><type>" + type + "</type><type>political</type></address_component>";
 }
 
-std::string Answer(const std::string& status, const std::string& components) {
+std::string GeocodeAnswer(const std::string& status, const std::string& components) {
     return "<?xml version=\"1.0\"?><GeocodeResponse><status>" + status + "</status><result><type>street_address</type>" +
-           components + "</result><result>" + Component("DE", "country") + "</result></GeocodeResponse>";
+           components + "</result><result>" + AddressComponent("DE", "country") + "</result></GeocodeResponse>";
 }
 
-struct Case {
+struct GeocodeCase {
     const char* what;
     std::string xml;
     std::optional<std::string> code;
 };
 
-class ReverseGeocodeAnswerTest : public testing::TestWithParam<Case> {};
+class ReverseGeocodeAnswerTest : public testing::TestWithParam<GeocodeCase> {};
 
 TEST_P(ReverseGeocodeAnswerTest, ReadsTheCountryOfTheFirstResult) {
     EXPECT_EQ(ReverseGeocodeAnswer::CountryCode(GetParam().xml), GetParam().code) << GetParam().what;
@@ -30,20 +30,20 @@ TEST_P(ReverseGeocodeAnswerTest, ReadsTheCountryOfTheFirstResult) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ReverseGeocodeAnswerTest,
     testing::Values(
-        Case{"country last", Answer("OK", Component("75", "locality") + Component("FR", "country")), "FR"},
-        Case{"country first", Answer("OK", Component("FR", "country") + Component("75", "locality")), "FR"},
-        Case{"first country wins", Answer("OK", Component("FR", "country") + Component("BE", "country")), "FR"},
-        Case{"status not OK", Answer("OVER_QUERY_LIMIT", Component("FR", "country")), std::nullopt},
-        Case{"no country component", Answer("OK", Component("75", "locality")), std::nullopt},
-        Case{"country without short name takes no other's",
-             Answer("OK", Component("75", "locality") +
+        GeocodeCase{"country last", GeocodeAnswer("OK", AddressComponent("75", "locality") + AddressComponent("FR", "country")), "FR"},
+        GeocodeCase{"country first", GeocodeAnswer("OK", AddressComponent("FR", "country") + AddressComponent("75", "locality")), "FR"},
+        GeocodeCase{"first country wins", GeocodeAnswer("OK", AddressComponent("FR", "country") + AddressComponent("BE", "country")), "FR"},
+        GeocodeCase{"status not OK", GeocodeAnswer("OVER_QUERY_LIMIT", AddressComponent("FR", "country")), std::nullopt},
+        GeocodeCase{"no country component", GeocodeAnswer("OK", AddressComponent("75", "locality")), std::nullopt},
+        GeocodeCase{"country without short name takes no other's",
+             GeocodeAnswer("OK", AddressComponent("75", "locality") +
                               "<address_component><type>country</type></address_component>"),
              std::nullopt},
-        Case{"no result", "<GeocodeResponse><status>OK</status></GeocodeResponse>", std::nullopt},
-        Case{"not XML", "{\"status\":\"OK\"}", std::nullopt},
-        Case{"cut off", Answer("OK", Component("FR", "country")).substr(0, 60), std::nullopt},
-        Case{"empty", "", std::nullopt}),
-    [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+        GeocodeCase{"no result", "<GeocodeResponse><status>OK</status></GeocodeResponse>", std::nullopt},
+        GeocodeCase{"not XML", "{\"status\":\"OK\"}", std::nullopt},
+        GeocodeCase{"cut off", GeocodeAnswer("OK", AddressComponent("FR", "country")).substr(0, 60), std::nullopt},
+        GeocodeCase{"empty", "", std::nullopt}),
+    [](const testing::TestParamInfo<GeocodeCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace kv

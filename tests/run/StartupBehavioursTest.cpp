@@ -16,7 +16,7 @@
 namespace kv {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStartupFrame = 1.0f / 60.0f;
 
 class StartupBehavioursTest : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
         SceneManager::Clear();
         Modules::ResetToDefaults();
     }
-    void RunSeconds(float seconds) { engine.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), kFrame); }
+    void RunSeconds(float seconds) { engine.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), kStartupFrame); }
     Engine engine;
 };
 

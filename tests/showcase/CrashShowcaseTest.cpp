@@ -12,7 +12,7 @@
 namespace kv::test {
 namespace {
 
-constexpr int kHeroPixels = 400;
+constexpr int kCrashHeroPixels = 400;
 // Lying on the track with the chaser standing over it, less of the hero shows.
 constexpr int kLyingHeroPixels = 250;
 // Before the Save Me offer covers the track.
@@ -67,7 +67,7 @@ TEST_F(CrashShowcase, SideHitStumblesAndBouncesBackIntoItsLane) {
 
     Seconds(0.15f);
     EXPECT_EQ(Modules::statusGame, StatusGame::play) << "a stumble is not a crash";
-    ExpectDrawn(Capture("crash_side", Modules::mainCharacter.get()), kHeroPixels, "hero");
+    ExpectDrawn(Capture("crash_side", Modules::mainCharacter.get()), kCrashHeroPixels, "hero");
     Seconds(1.0f);
     EXPECT_NEAR(hero()->transform()->position().x, startX, 0.05f) << "back in its lane";
 }
@@ -79,7 +79,7 @@ TEST_F(CrashShowcase, StumbleWithTheChaserCloseIsACatch) {
     Seconds(1.5f);
     EXPECT_EQ(hero()->statusHero, StatusHero::fallC) << Describe();
     EXPECT_EQ(hero()->mesAniRunNow, TypeAniRun::dieCatch) << Describe();
-    ExpectDrawn(Capture("crash_catch", Modules::mainCharacter.get()), kHeroPixels, "hero");
+    ExpectDrawn(Capture("crash_catch", Modules::mainCharacter.get()), kCrashHeroPixels, "hero");
 }
 
 }  // namespace

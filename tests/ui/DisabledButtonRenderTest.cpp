@@ -19,7 +19,7 @@
 namespace kv {
 namespace {
 
-constexpr int kWidth = 480, kHeight = 800;
+constexpr int kDisabledWidth = 480, kDisabledHeight = 800;
 // Both buttons wear the same face and caption; only the lower one cannot be used.
 const UiRect kEnabledRect{90, 200, 300, 120};
 const UiRect kDisabledRect{90, 480, 300, 120};
@@ -39,7 +39,7 @@ Patch Measure(const std::vector<uint8_t>& rgba, const UiRect& r) {
     Patch p;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
         for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-            const uint8_t* px = &rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+            const uint8_t* px = &rgba[(static_cast<size_t>(kDisabledHeight - 1 - y) * kDisabledWidth + x) * 4];
             p.red += px[0];
             p.green += px[1];
             p.blue += px[2];
@@ -56,7 +56,7 @@ Patch Measure(const std::vector<uint8_t>& rgba, const UiRect& r) {
 class DisabledButtonRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Device::SetScreenSize(kWidth, kHeight);
+        Device::SetScreenSize(kDisabledWidth, kDisabledHeight);
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
         GameObject* page = GameObject::Create("Page", canvas->transform());
@@ -98,7 +98,7 @@ TEST_F(DisabledButtonRenderTest, ADisabledButtonIsDrawnDimmerAndGreyerWithAGreyC
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs under xvfb-run)";
     ASSERT_TRUE(enabled_->IsInteractable());
     ASSERT_FALSE(disabled_->IsInteractable());
-    const test::CanvasSnapshot shot = test::PaintCanvases(kWidth, kHeight, "disabled");
+    const test::CanvasSnapshot shot = test::PaintCanvases(kDisabledWidth, kDisabledHeight, "disabled");
     ASSERT_TRUE(shot.window) << shot.error;
     ASSERT_TRUE(shot.painted) << shot.error;
     ASSERT_TRUE(shot.window->SaveScreenshot("disabled-button.png"));
@@ -123,7 +123,7 @@ TEST_F(DisabledButtonRenderTest, ABrightenedButtonGetsItsCaptionBackWhenItCanBeU
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs under xvfb-run)";
     disabled_->interactable = true;
     engine_.RunFrames(1);
-    const test::CanvasSnapshot shot = test::PaintCanvases(kWidth, kHeight, "disabled");
+    const test::CanvasSnapshot shot = test::PaintCanvases(kDisabledWidth, kDisabledHeight, "disabled");
     ASSERT_TRUE(shot.painted) << shot.error;
     const Patch on = Measure(shot.pixels, kEnabledRect);
     const Patch again = Measure(shot.pixels, kDisabledRect);

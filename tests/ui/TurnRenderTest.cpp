@@ -17,14 +17,14 @@ namespace kv {
 namespace {
 
 // One canvas unit per pixel.
-constexpr int kWidth = 480, kHeight = 800;
+constexpr int kTurnWidth = 480, kTurnHeight = 800;
 
 // Arrow-yellow pixels inside a canvas rect of the screenshot.
-int InkInside(const std::vector<uint8_t>& rgba, const UiRect& r) {
+int TurnInkInside(const std::vector<uint8_t>& rgba, const UiRect& r) {
     int ink = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
         for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-            const uint8_t* p = &rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+            const uint8_t* p = &rgba[(static_cast<size_t>(kTurnHeight - 1 - y) * kTurnWidth + x) * 4];
             ink += p[0] > 200 && p[1] > 150 && p[2] < 100 ? 1 : 0;
         }
     return ink;
@@ -36,7 +36,7 @@ int Area(const UiRect& r) { return static_cast<int>(r.width * r.height); }
 class TurnRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Device::SetScreenSize(kWidth, kHeight);
+        Device::SetScreenSize(kTurnWidth, kTurnHeight);
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
         GameObject* arrow = GameObject::Create("GuideArrow", canvas->transform());
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(TurnRenderTest, ATurnedArrowInksWhereItPointsAndNotWhereItWouldUnturned) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (scripts/test runs under xvfb-run)";
-    const test::CanvasSnapshot shot = test::PaintCanvases(kWidth, kHeight, "ui");
+    const test::CanvasSnapshot shot = test::PaintCanvases(kTurnWidth, kTurnHeight, "ui");
     ASSERT_TRUE(shot.window) << shot.error;
     ASSERT_TRUE(shot.painted) << shot.error;
     const std::vector<uint8_t>& pixels = shot.pixels;
@@ -69,14 +69,14 @@ TEST_F(TurnRenderTest, ATurnedArrowInksWhereItPointsAndNotWhereItWouldUnturned) 
 
     // The shaft runs up from below the pivot, 14 wide.
     const UiRect shaft{236, 330, 8, 90};
-    EXPECT_GT(InkInside(pixels, shaft), Area(shaft) * 9 / 10);
+    EXPECT_GT(TurnInkInside(pixels, shaft), Area(shaft) * 9 / 10);
     // The head widens past the shaft on both sides near its base, and ends in a tip.
-    EXPECT_GT(InkInside(pixels, {226, 441, 6, 6}), 20) << "head, left of the shaft";
-    EXPECT_GT(InkInside(pixels, {248, 441, 6, 6}), 20) << "head, right of the shaft";
-    EXPECT_EQ(InkInside(pixels, {220, 476, 40, 30}), 0) << "beyond the tip";
+    EXPECT_GT(TurnInkInside(pixels, {226, 441, 6, 6}), 20) << "head, left of the shaft";
+    EXPECT_GT(TurnInkInside(pixels, {248, 441, 6, 6}), 20) << "head, right of the shaft";
+    EXPECT_EQ(TurnInkInside(pixels, {220, 476, 40, 30}), 0) << "beyond the tip";
     // Where the unturned arrow would lie, across the pivot to the left and right.
-    EXPECT_EQ(InkInside(pixels, {265, 385, 60, 30}), 0) << "unturned head";
-    EXPECT_EQ(InkInside(pixels, {160, 393, 60, 14}), 0) << "unturned shaft";
+    EXPECT_EQ(TurnInkInside(pixels, {265, 385, 60, 30}), 0) << "unturned head";
+    EXPECT_EQ(TurnInkInside(pixels, {160, 393, 60, 14}), 0) << "unturned shaft";
 }
 
 }  // namespace

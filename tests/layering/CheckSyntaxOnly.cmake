@@ -1,0 +1,27 @@
+# The header check's compile wrapper: a unit whose header compiles alone leaves an (empty) object; one
+# whose header leans on its includer's includes fails and leaves none, so the build stops there.
+#   cmake -DWRAPPER=... -DCOMPILER=... -DFIXTURES=dir -DWORK_DIR=dir -P CheckSyntaxOnly.cmake
+file(MAKE_DIRECTORY ${WORK_DIR})
+foreach(unit self_contained leans_on_includer)
+  set(object ${WORK_DIR}/${unit}.o)
+  file(REMOVE ${object})
+  execute_process(COMMAND ${WRAPPER} ${COMPILER} -std=c++20 -o ${object} -c ${FIXTURES}/${unit}.cpp
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(unit STREQUAL "self_contained")
+    if(NOT rc EQUAL 0 OR NOT EXISTS ${object})
+      message(FATAL_ERROR "a self-contained header failed the check (exit ${rc}): ${err}")
+    endif()
+    file(SIZE ${object} size)
+    if(NOT size EQUAL 0)
+      message(FATAL_ERROR "the check generated code (${size} bytes) instead of only checking")
+    endif()
+  else()
+    if(rc EQUAL 0 OR EXISTS ${object})
+      message(FATAL_ERROR "a header that does not compile alone passed the check (exit ${rc})")
+    endif()
+    if(NOT err MATCHES "LeansOnIncluder\\.h.*string")
+      message(FATAL_ERROR "the check failed without the compiler's error about the header: ${err}")
+    endif()
+  endif()
+endforeach()
+message(STATUS "the header check passes a self-contained header and fails one that leans on its includer")

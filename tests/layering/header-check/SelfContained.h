@@ -1,0 +1,4 @@
+#pragma once
+#include <string>
+
+inline std::string Greeting() { return "hello"; }
