@@ -26,12 +26,13 @@ namespace kv::test {
 class InProcessGame : public ::testing::Test {
 protected:
     // Call with ASSERT_NO_FATAL_FAILURE: it stops at the first step that does not happen.
-    void EnterMainGame(const std::string& folderName, bool gameSystems) {
+    // The menu scene on a fresh data folder, run for `seconds`; the device's language as set before.
+    void OpenMainMenu(const std::string& folderName, bool gameSystems, float seconds = 0.2f) {
         Modules::ResetToDefaults();
         Time::Reset();
         Input::Reset();
         Debug::SetEcho(false);
-        if (gameSystems) systems_ = std::make_unique<GameSystems>(engine_, nullptr);
+        if (gameSystems && !systems_) systems_ = std::make_unique<GameSystems>(engine_, nullptr);
         dir_ = std::filesystem::temp_directory_path() / ("karvolin-" + folderName + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::string error;
@@ -39,7 +40,10 @@ protected:
         SceneManager::Clear();
         RegisterGameScenes();
         ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-        RunSeconds(0.2f);
+        RunSeconds(seconds);
+    }
+    void EnterMainGame(const std::string& folderName, bool gameSystems) {
+        ASSERT_NO_FATAL_FAILURE(OpenMainMenu(folderName, gameSystems));
         ASSERT_TRUE(Button::FindClickable("ButtonPlay")->Click());
         RunSeconds(6.0f);
         ASSERT_EQ(SceneManager::ActiveSceneName(), "MainGame");

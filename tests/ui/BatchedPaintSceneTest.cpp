@@ -78,19 +78,6 @@ protected:
                     stats.bufferUploads, stats.atlasPages);
     }
 
-    void OpenMenu(const std::string& language) {
-        Modules::ResetToDefaults();
-        Device::SetSystemLanguage(language);
-        dir_ = std::filesystem::temp_directory_path() / ("karvolin-painter-menu-" + language + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::string error;
-        ASSERT_TRUE(StartupLoad::OpenDataFolder(dir_.string(), &error)) << error;
-        SceneManager::Clear();
-        RegisterGameScenes();
-        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-        RunSeconds(1.0f);
-    }
-
     std::unique_ptr<Window> window_;
     std::unique_ptr<CanvasPainter> painter_;
 };
@@ -98,7 +85,8 @@ protected:
 TEST_F(BatchedPaintScenes, TheMainMenuInLatinArabicAndJapaneseLooksAsWhenDrawnAQuadAtATime) {
     for (const char* language : {"en", "ar", "ja"}) {
         SCOPED_TRACE(language);
-        ASSERT_NO_FATAL_FAILURE(OpenMenu(language));
+        Device::SetSystemLanguage(language);
+        ASSERT_NO_FATAL_FAILURE(OpenMainMenu(std::string("painter-menu-") + language, false, 1.0f));
         ExpectSamePicture(std::string("menu-") + language, 12);
         engine_.DestroyAll();
         SceneManager::Clear();
