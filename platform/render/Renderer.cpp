@@ -345,12 +345,15 @@ uint32_t Renderer::MeshVertexArray(Mesh& m) {
     }
     glBindVertexArray(m.vao_);
     if (m.dirty_) {
+        const std::vector<Vertex>& vertices = m.vertices();  // read back if a closed context had it
+        const std::vector<uint32_t>& indices = m.indices();
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices_.size() * sizeof(Vertex)), m.vertices_.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                      GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices_.size() * sizeof(uint32_t)),
-                     m.indices_.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         m.dirty_ = false;
+        m.Uploaded();
     }
     return m.vao_;
 }
@@ -457,7 +460,7 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const V
     shadows.clear();
     const Frustum frustum(viewProj);
     for (MeshRenderer* mr : MeshRenderer::all()) {
-        if (!mr->mesh || !mr->material || mr->mesh->indices().empty()) continue;
+        if (!mr->mesh || !mr->material || mr->mesh->indexCount() == 0) continue;
         if (!cam.Sees(mr->gameObject()->layer())) continue;
         const Matrix4& model = mr->transform()->localToWorldMatrix();
         const Vector3 centre = RenderSettings::Bend(Vector3(model * Vector4(mr->mesh->boundsCenter(), 1.0f)), eye);
@@ -611,9 +614,9 @@ void Renderer::Impl::DrawOpaque() {
         ApplyMaterial(*opaque[i].material);
         Renderer::MeshVertexArray(mesh);
         BindInstances(i);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices().size()), GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount()), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
-        stats.triangles += static_cast<int>(mesh.indices().size() / 3 * (j - i));
+        stats.triangles += static_cast<int>(mesh.indexCount() / 3 * (j - i));
         ++stats.drawCalls;
         i = j;
     }
@@ -631,9 +634,9 @@ void Renderer::Impl::DrawShadows() {
     ApplyMaterial(*blobMaterial);
     Renderer::MeshVertexArray(*blobMesh);
     BindInstances(opaque.size());
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(blobMesh->indices().size()), GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(blobMesh->indexCount()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(shadows.size()));
-    stats.triangles += static_cast<int>(blobMesh->indices().size() / 3 * shadows.size());
+    stats.triangles += static_cast<int>(blobMesh->indexCount() / 3 * shadows.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
@@ -652,9 +655,9 @@ void Renderer::Impl::DrawTransparent() {
         ApplyMaterial(*item.material);
         Renderer::MeshVertexArray(*item.mesh);
         BindInstances(base + i);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices().size()), GL_UNSIGNED_INT,
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indexCount()), GL_UNSIGNED_INT,
                                 nullptr, 1);
-        stats.triangles += static_cast<int>(item.mesh->indices().size() / 3);
+        stats.triangles += static_cast<int>(item.mesh->indexCount() / 3);
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
