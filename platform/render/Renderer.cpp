@@ -373,6 +373,8 @@ void Renderer::Render() {
     for (Camera* cam : r.cameras) r.DrawCamera(*cam);
     r.DrawFlash();
     r.DrawOverlays();
+    // About 2 ms of packing a frame: a freshly loaded scene's pools are packed within seconds.
+    Mesh::PackWaiting(256 * 1024);
 }
 
 void Renderer::Impl::DrawCamera(Camera& cam) {

@@ -37,17 +37,17 @@ TEST_F(RenderTest, ADrawnMeshFreesItsCopyAndReadsTheSameDataBack) {
     const std::vector<Vertex> vertices = mesh->vertices();
     const std::vector<uint32_t> indices = mesh->indices();
     AddMesh(mesh, {0, 0, 0}, kRed);
-    const size_t before = Mesh::ReleasedBytes();
+    const size_t before = Mesh::SavedBytes();
     Draw();
     EXPECT_TRUE(SameColor(PixelAt(32, 32), kRed));
     EXPECT_FALSE(mesh->hasCpuCopy());
-    EXPECT_EQ(Mesh::ReleasedBytes() - before, vertices.size() * sizeof(Vertex) + indices.size() * sizeof(uint32_t));
+    EXPECT_EQ(Mesh::SavedBytes() - before, vertices.size() * sizeof(Vertex) + indices.size() * sizeof(uint32_t));
     EXPECT_EQ(mesh->vertexCount(), vertices.size());
     EXPECT_EQ(mesh->indexCount(), indices.size());
     EXPECT_TRUE(SameData(mesh->vertices(), vertices));
     EXPECT_EQ(mesh->indices(), indices);
     EXPECT_TRUE(mesh->hasCpuCopy());
-    EXPECT_EQ(Mesh::ReleasedBytes(), before);
+    EXPECT_EQ(Mesh::SavedBytes(), before);
     // Read back in the middle of drawing: the next frame still draws it, and what it bound stays.
     Draw();
     EXPECT_TRUE(SameColor(PixelAt(32, 32), kRed));
@@ -97,6 +97,44 @@ TEST_F(RenderTest, AMeshThatKeepsItsCopyKeepsIt) {
     EXPECT_TRUE(mesh->hasCpuCopy());
 }
 
+// A mesh that waits undrawn (a pooled object) is packed after a few frames; reading it or
+// drawing it brings back exactly what was made.
+TEST_F(RenderTest, AnUndrawnMeshIsPackedAndComesBackWhole) {
+    AddCamera({0, 0, -10});
+    auto mesh = MeshBuilder::Sphere(1.5f, 16, 12);
+    const std::vector<Vertex> vertices = mesh->vertices();
+    const std::vector<uint32_t> indices = mesh->indices();
+    GameObject* pooled = AddMesh(mesh, {0, 0, 0}, kRed);
+    pooled->SetActive(false);
+    const size_t before = Mesh::SavedBytes();
+    for (int frame = 0; frame < 6 && mesh->copy() == Mesh::Copy::kLists; ++frame) Draw();
+    ASSERT_EQ(mesh->copy(), Mesh::Copy::kPacked);
+    const size_t listBytes = vertices.size() * sizeof(Vertex) + indices.size() * sizeof(uint32_t);
+    const size_t packed = Mesh::SavedBytes();
+    EXPECT_GT(packed - before, listBytes / 2) << "packing saves most of the lists";
+    EXPECT_EQ(mesh->vertexCount(), vertices.size());
+    EXPECT_TRUE(SameData(mesh->vertices(), vertices));
+    EXPECT_EQ(mesh->indices(), indices);
+    EXPECT_LT(Mesh::SavedBytes(), packed - listBytes / 2) << "unpacked, it holds its lists again";
+    for (int frame = 0; frame < 6 && mesh->copy() == Mesh::Copy::kLists; ++frame) Draw();
+    ASSERT_EQ(mesh->copy(), Mesh::Copy::kPacked) << "packed again after another wait";
+    // Taken from the pool: drawn straight from the packed data.
+    pooled->SetActive(true);
+    Draw();
+    EXPECT_TRUE(SameColor(PixelAt(32, 32), kRed));
+    EXPECT_EQ(mesh->copy(), Mesh::Copy::kInDriver);
+    EXPECT_TRUE(SameData(mesh->vertices(), vertices));
+}
+
+TEST_F(RenderTest, AMeshKeptAsListsIsNeitherPackedNorFreed) {
+    AddCamera({0, 0, -10});
+    auto idle = MeshBuilder::Box(Vector3(2.0f));
+    idle->KeepCpuCopy(true);
+    AddMesh(idle, {0, 0, 0}, kRed)->SetActive(false);
+    for (int frame = 0; frame < 6; ++frame) Draw();
+    EXPECT_EQ(idle->copy(), Mesh::Copy::kLists);
+}
+
 // The window (and its GL context) closes and a new one opens: meshes whose copies were freed
 // take them back before the old context goes, and draw the same in the new one.
 TEST_F(RenderTest, MeshesSurviveTheirContextClosingAndANewOneOpening) {
@@ -107,6 +145,11 @@ TEST_F(RenderTest, MeshesSurviveTheirContextClosingAndANewOneOpening) {
     Draw();
     ASSERT_FALSE(mesh->hasCpuCopy());
     const std::vector<uint8_t> first = pixels_;
+    auto waiting = MeshBuilder::Sphere(1.0f, 10, 8);
+    const std::vector<Vertex> waitingVertices = waiting->vertices();
+    AddMesh(waiting, {0, 0, 0}, kGreen)->SetActive(false);
+    for (int frame = 0; frame < 6 && waiting->copy() == Mesh::Copy::kLists; ++frame) Draw();
+    ASSERT_EQ(waiting->copy(), Mesh::Copy::kPacked);
     int redFirst = 0;
     Vector2 centre;
     ASSERT_TRUE(Centroid(kRed, &centre, &redFirst));
@@ -120,6 +163,11 @@ TEST_F(RenderTest, MeshesSurviveTheirContextClosingAndANewOneOpening) {
     EXPECT_FALSE(GlContext::Ready());
     EXPECT_TRUE(mesh->hasCpuCopy());
     EXPECT_TRUE(SameData(mesh->vertices(), vertices));
+    EXPECT_TRUE(SameData(waiting->vertices(), waitingVertices)) << "a packed mesh needs no context";
+    // Without a context (a headless run) new meshes keep their lists.
+    auto headless = MeshBuilder::Box(Vector3(1.0f));
+    for (int frame = 0; frame < 6; ++frame) engine_->Frame(1.0f / 60.0f);
+    EXPECT_EQ(headless->copy(), Mesh::Copy::kLists);
 
     std::string error;
     window_ = Window::Open({}, &error);
