@@ -18,8 +18,21 @@ void BM_DemoFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) rig.Frame();  // warm-up: uploads, pools, shader compiles
     const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state) rig.Frame();
+    double drawSeconds = 0.0, presentSeconds = 0.0;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds(CLOCK_MONOTONIC);
+        rig.window->PumpEvents();
+        rig.engine.Frame(1.0f / 60.0f);
+        const double t1 = CpuSeconds(CLOCK_MONOTONIC);
+        rig.window->Present();
+        drawSeconds += t1 - t0;
+        presentSeconds += CpuSeconds(CLOCK_MONOTONIC) - t1;
+    }
     const double frames = static_cast<double>(state.iterations());
+    // Real time of the frame's update and draw calls, and of the swap (the rasteriser finishes
+    // the frame there, and the picture goes to the display).
+    state.counters["draw_ms"] = drawSeconds * 1000.0 / frames;
+    state.counters["present_ms"] = presentSeconds * 1000.0 / frames;
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["main_cpu_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) * 1000.0 / frames;
     state.counters["process_cpu_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1000.0 / frames;
