@@ -53,6 +53,7 @@ struct DrawItem {
     Color tint;
     float distance;
     bool shadow;
+    bool surrounds = false;  // the camera is inside its bounds: ground under it, a tunnel round it
 };
 
 struct ParticleSpan {
@@ -149,6 +150,7 @@ struct Renderer::Impl {
     struct Batch {
         size_t first, count;
         float nearest;
+        bool surrounds;
     };
     std::vector<Batch> batches;
     std::vector<InstanceData> instances;
@@ -474,7 +476,7 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const V
         if (mesh->farMesh() && eyeDistance > mesh->farDistance() * scale) mesh = mesh->farMesh();
         const float distance = mr->material->background ? 1e30f : eyeDistance;
         DrawItem item{mesh, mr->material.get(), VariantOf(*mr->material), &model, Matrix4(1.0f), Color(1.0f), distance,
-                      false};
+                      false, radius > eyeDistance};
         (mr->material->transparent ? transparent : opaque).push_back(item);
     }
     for (BlobShadow* b : BlobShadow::all()) {
@@ -512,10 +514,16 @@ void Renderer::Impl::SortOpaqueFrontToBack() {
     for (size_t i = 0; i < opaque.size();) {
         size_t j = i + 1;
         while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh && opaque[j].material == opaque[i].material) ++j;
-        batches.push_back({i, j - i, opaque[i].distance});
+        batches.push_back({i, j - i, opaque[i].distance, opaque[i].surrounds});
         i = j;
     }
-    std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    // What surrounds the camera (the ground it rides on) lies behind most of what stands on it, so
+    // it goes after the rest: drawn first it would be shaded under every object in front of it.
+    // A background still goes after everything.
+    const auto rank = [](const Batch& b) { return b.nearest >= 1e30f ? 2 : b.surrounds ? 1 : 0; };
+    std::sort(batches.begin(), batches.end(), [&rank](const Batch& a, const Batch& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.nearest < b.nearest;
+    });
     scratch.clear();
     for (const Batch& b : batches) scratch.insert(scratch.end(), opaque.begin() + b.first, opaque.begin() + b.first + b.count);
     opaque.swap(scratch);

@@ -134,3 +134,38 @@ TEST_F(RenderTest, ASunBrightensLitKindsOnlyAndEachKindAlike) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// The ground the camera stands over is drawn after what stands on it, so each pixel is shaded
+// about once: the fragment count of the opaque pass is the picture's pixels, not pixels plus the
+// box hiding part of the ground.
+TEST_F(RenderTest, GroundUnderTheCameraIsShadedOnlyWhereNothingStandsOnIt) {
+    Camera* cam = AddCamera({0, 6, -6});
+    cam->transform()->SetEulerAngles({45, 0, 0});
+    auto groundMaterial = Material::Create(Color(0.2f, 0.8f, 0.2f, 1));
+    groundMaterial->lit = false;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshRenderer>(MeshBuilder::Plane(200.0f, 200.0f), groundMaterial);
+    // Farther from the camera than the ground's centre: nearest-first alone would draw it last.
+    AddBox({0, 1, 5}, {3, 2, 3}, Color(0.9f, 0.1f, 0.1f, 1));
+    renderer_->CountFragments(true);
+    Draw();
+    int boxPixels = 0, groundPixels = 0;
+    Vector2 centre;
+    ASSERT_TRUE(Centroid(Color(0.9f, 0.1f, 0.1f, 1), &centre, &boxPixels));
+    ASSERT_TRUE(Centroid(Color(0.2f, 0.8f, 0.2f, 1), &centre, &groundPixels));
+    ASSERT_GT(boxPixels, 200);
+    EXPECT_EQ(boxPixels + groundPixels, 64 * 64) << "the ground fills the rest of the view";
+    const int64_t shaded = renderer_->stats().opaqueFragments;
+    EXPECT_GE(shaded, 64 * 64);
+    EXPECT_LT(shaded, 64 * 64 + boxPixels / 4) << "the ground was shaded under the box";
+    // Without counting nothing is counted.
+    renderer_->CountFragments(false);
+    Draw();
+    EXPECT_EQ(renderer_->stats().opaqueFragments, 0);
+}
+
+}  // namespace
+}  // namespace kv
