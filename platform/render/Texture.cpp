@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/render/GlContext.h"
@@ -19,13 +20,50 @@ Texture::Texture(int width, int height, Filter filter)
       pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
 Texture::~Texture() {
+    if (released_) {
+        const Texture* last = releasedList_.back();
+        releasedList_[releasedSlot_] = last;
+        last->releasedSlot_ = releasedSlot_;
+        releasedList_.pop_back();
+    }
     if (glId_ && GlContext::Owns(glGeneration_)) {
         GLuint id = glId_;
         glDeleteTextures(1, &id);
     }
 }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (released_) ReadBack();
+    return pixels_;
+}
+
+void Texture::ReadBack() const {
+    const Texture* last = releasedList_.back();
+    releasedList_[releasedSlot_] = last;
+    last->releasedSlot_ = releasedSlot_;
+    releasedList_.pop_back();
+    released_ = false;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    if (!glId_ || !GlContext::Owns(glGeneration_)) {
+        std::fprintf(stderr, "texture pixels lost with their GL context (%d x %d)\n", width_, height_);
+        return;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, glId_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void Texture::ReadBackAllBeforeContextEnds() {
+    while (!releasedList_.empty()) releasedList_.back()->ReadBack();
+}
+
 void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
+    // A texture that changes keeps its pixels: reading them back for every change costs more.
+    keepPixels_ = true;
+    if (released_) ReadBack();
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
     if (!rgba || x0 >= x1 || y0 >= y1) return;
@@ -39,7 +77,10 @@ void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
 
 uint32_t Texture::glId() {
     if (!GlContext::Ready()) return 0;
-    if (glId_ && glGeneration_ != GlContext::Generation()) glId_ = 0;  // made by a closed context
+    if (glId_ && glGeneration_ != GlContext::Generation()) {
+        glId_ = 0;  // made by a closed context
+        if (released_) ReadBack();  // only if it ended without warning: the pixels are gone
+    }
     if (!glId_) {
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -62,6 +103,16 @@ uint32_t Texture::glId() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         if (filter_ == Filter::Tiled) glGenerateMipmap(GL_TEXTURE_2D);
         dirty_ = false;
+        if (!keepPixels_) {
+            if (releasedList_.empty()) {
+                static const bool hooked = (GlContext::BeforeEnd(&Texture::ReadBackAllBeforeContextEnds), true);
+                (void)hooked;
+            }
+            std::vector<uint8_t>().swap(pixels_);
+            released_ = true;
+            releasedSlot_ = releasedList_.size();
+            releasedList_.push_back(this);
+        }
     }
     return glId_;
 }

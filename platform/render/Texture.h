@@ -5,8 +5,10 @@
 
 namespace kv {
 
-// An RGBA8 picture the renderer and the UI draw from. It keeps its pixels on the CPU too, so
-// headless runs and read-back work without a GL context; the GL copy is made on first use.
+// An RGBA8 picture the renderer and the UI draw from. Headless runs keep the pixels on the CPU;
+// with a GL context the GL copy is made on first use and the CPU copy is then freed, unless the
+// texture is one that is updated (Update keeps it from then on): pixels() reads it back from GL
+// when asked, and before a context ends every texture takes its pixels back, for the next one.
 class Texture {
 public:
     // Tiled repeats across a surface and is mipmapped, so distant tiles neither shimmer nor cost
@@ -22,7 +24,8 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
+    bool hasCpuCopy() const { return !released_; }
     // Replaces a region (row 0 at its top) and marks it for upload.
     void Update(int x, int y, int w, int h, const uint8_t* rgba);
     // The GL texture name, uploading pending pixels first; 0 without a GL context.
@@ -33,7 +36,14 @@ private:
     int width_;
     int height_;
     Filter filter_;
-    std::vector<uint8_t> pixels_;
+    void ReadBack() const;
+    static void ReadBackAllBeforeContextEnds();
+
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool released_ = false;
+    bool keepPixels_ = false;
+    mutable size_t releasedSlot_ = 0;
+    static inline std::vector<const Texture*> releasedList_;
     uint32_t glId_ = 0;
     uint32_t glGeneration_ = 0;  // the context that made glId_
     bool dirty_ = true;
