@@ -114,6 +114,8 @@ struct WorldProgram {
     } u{};
 };
 
+namespace {
+
 unsigned VariantOf(const Material& m) {
     unsigned f = 0;
     if (m.texture) f |= WorldFeature::kTextured;
@@ -121,6 +123,8 @@ unsigned VariantOf(const Material& m) {
     if (m.lit) f |= WorldFeature::kLit;
     return ShaderSources::WorldVariant(f);
 }
+
+}  // namespace
 
 struct Renderer::Impl {
     ShaderProgram sky, particle, flash;
