@@ -381,6 +381,7 @@ void Renderer::Render() {
     r.DrawOverlays();
     // About 2 ms of packing a frame: a freshly loaded scene's pools are packed within seconds.
     Mesh::PackWaiting(256 * 1024);
+    Texture::PackWaiting(256 * 1024);
 }
 
 void Renderer::Impl::DrawCamera(Camera& cam) {

@@ -102,3 +102,42 @@ TEST_F(RenderTest, TexturesSurviveTheirContextClosingAndANewOneOpening) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+// A texture that waits unused (an icon of a page not open) is packed after a few frames and comes
+// back exactly, read or drawn.
+TEST_F(RenderTest, AnUnusedTextureIsPackedAndComesBackWhole) {
+    AddCamera({0, 0, -10});
+    std::vector<uint8_t> picture(32 * 16 * 4);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>((i % 4 == 3) ? 255 : (i / 64) * 7);
+    auto texture = Texture::Create(32, 16, picture.data());
+    GameObject* box = GameObject::Create("Box");
+    auto material = Material::Create(Color(1.0f));
+    material->lit = false;
+    material->texture = texture;
+    box->AddComponent<MeshRenderer>(MeshBuilder::Box(Vector3(4.0f)), material);
+    box->SetActive(false);
+    for (int frame = 0; frame < 6 && !texture->isPacked(); ++frame) Draw();
+    ASSERT_TRUE(texture->isPacked());
+    EXPECT_FALSE(texture->hasCpuCopy());
+    EXPECT_EQ(texture->pixels(), picture);
+    EXPECT_FALSE(texture->isPacked());
+    for (int frame = 0; frame < 6 && !texture->isPacked(); ++frame) Draw();
+    ASSERT_TRUE(texture->isPacked()) << "packed again after another wait";
+    box->SetActive(true);
+    Draw();
+    EXPECT_FALSE(texture->isPacked());
+    EXPECT_FALSE(texture->hasCpuCopy()) << "uploaded from the unpacked pixels, then freed";
+    EXPECT_EQ(texture->pixels(), picture);
+    // A texture that changes is never packed.
+    auto live = Texture::Create(8, 8, nullptr);
+    live->Update(0, 0, 8, 8, std::vector<uint8_t>(8 * 8 * 4, 200).data());
+    for (int frame = 0; frame < 6; ++frame) Draw();
+    EXPECT_FALSE(live->isPacked());
+    EXPECT_EQ(live->pixels(), std::vector<uint8_t>(8 * 8 * 4, 200));
+}
+
+}  // namespace
+}  // namespace kv
