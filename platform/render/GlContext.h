@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace kv {
 
@@ -13,13 +14,20 @@ public:
         ready_ = true;
         ++generation_;
     }
-    static void Ended() { ready_ = false; }
+    // Runs the hooks while the context is still current, then marks it gone.
+    static void Ended() {
+        for (void (*hook)() : beforeEnd_) hook();
+        ready_ = false;
+    }
+    // `hook` runs each time a context is about to end (resources read back what they need).
+    static void BeforeEnd(void (*hook)()) { beforeEnd_.push_back(hook); }
     // True when an object made in `generation` may still be deleted.
     static bool Owns(uint32_t generation) { return ready_ && generation == generation_; }
 
 private:
     static inline bool ready_ = false;
     static inline uint32_t generation_ = 0;
+    static inline std::vector<void (*)()> beforeEnd_;
 };
 
 }  // namespace kv

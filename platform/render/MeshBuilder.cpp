@@ -165,6 +165,14 @@ std::shared_ptr<Mesh> MeshBuilder::Plane(float width, float depth, int segmentsX
 std::shared_ptr<Mesh> MeshBuilder::Merge(const std::vector<Part>& parts) {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    size_t vertexTotal = 0, indexTotal = 0;
+    for (const Part& part : parts)
+        if (part.mesh) {
+            vertexTotal += part.mesh->vertexCount();
+            indexTotal += part.mesh->indexCount();
+        }
+    vertices.reserve(vertexTotal);
+    indices.reserve(indexTotal);
     for (const Part& part : parts) {
         if (!part.mesh) continue;
         const uint32_t base = static_cast<uint32_t>(vertices.size());

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/Device.h"
 #include "platform/core/GameObject.h"
@@ -44,11 +47,13 @@ struct ParticleVertex {
 struct DrawItem {
     Mesh* mesh;
     Material* material;
+    unsigned variant;  // world shader variant
     const Matrix4* model;
     Matrix4 ownModel;  // for items without a transform matrix of their own (shadows)
     Color tint;
     float distance;
     bool shadow;
+    bool surrounds = false;  // the camera is inside its bounds: ground under it, a tunnel round it
 };
 
 struct ParticleSpan {
@@ -98,13 +103,39 @@ void SetVec3(int location, const Vector3& v) { glUniform3f(location, v.x, v.y, v
 
 }  // namespace
 
-struct Renderer::Impl {
-    ShaderProgram world, sky, particle, flash;
-    int flashColor = -1;
+// A world shader variant, built when a material first needs it.
+struct WorldProgram {
+    ShaderProgram program;
+    bool tried = false;
+    int cameraStamp = -1;  // the camera whose frame uniforms it holds
     struct {
-        int viewProj, cameraPos, bend, uvTransform, fog, fogColor, fogOn, color, emission, texture, useTexture,
-            lit, lightDir, lightColor, ambientSky, ambientGround, tintMask;
-    } wu{};
+        int viewProj, cameraPos, bend, uvTransform, fog, fogColor, fogOn, color, emission, texture, lightDir,
+            lightColor, ambientSky, ambientGround;
+    } u{};
+};
+
+namespace {
+
+unsigned VariantOf(const Material& m) {
+    unsigned f = 0;
+    if (m.texture) f |= WorldFeature::kTextured;
+    if (m.tintMask) f |= WorldFeature::kTintMask;
+    if (m.lit) f |= WorldFeature::kLit;
+    return ShaderSources::WorldVariant(f);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    ShaderProgram sky, particle, flash;
+    WorldProgram worlds[ShaderSources::kWorldVariants];
+    WorldProgram* current = nullptr;  // the world variant in use
+    int cameraStamp = 0;
+    Matrix4 frameViewProj{1.0f};
+    Vector3 frameEye{0.0f};
+    int flashColor = -1;
+    bool countFragments = false;
+    GLuint fragmentQuery = 0;
     struct {
         int inverseViewProj, top, horizon, bottom, tint, texture, useTexture, rotation;
     } su{};
@@ -123,6 +154,7 @@ struct Renderer::Impl {
     struct Batch {
         size_t first, count;
         float nearest;
+        bool surrounds;
     };
     std::vector<Batch> batches;
     std::vector<InstanceData> instances;
@@ -134,6 +166,8 @@ struct Renderer::Impl {
     const Material* boundMaterial = nullptr;
 
     bool Build();
+    bool BuildWorld(WorldProgram& w, unsigned variant);
+    bool UseWorld(unsigned variant);
     void DrawCamera(Camera& cam);
     void Clear(const Camera& cam);
     void DrawSky(const Matrix4& view, const Matrix4& projection);
@@ -149,6 +183,8 @@ struct Renderer::Impl {
     void DrawParticles(const Camera& cam, const Matrix4& viewProj, const Vector3& eye);
     void EnsureParticleBuffers(size_t quads);
     void DrawFlash();
+    void BeginCount();
+    void EndCount(int64_t* total);
     void DrawOverlays();
 };
 
@@ -162,16 +198,12 @@ bool Renderer::Impl::Build() {
         error = std::string(s.name) + " shader: " + log;
         return false;
     };
-    if (!build(world, ShaderSources::World()) || !build(sky, ShaderSources::Sky()) ||
+    // The plain lit variant is built now, so a driver that cannot build the world says so at once.
+    const unsigned plain = ShaderSources::WorldVariant(WorldFeature::kLit);
+    if (!BuildWorld(worlds[plain], plain) || !build(sky, ShaderSources::Sky()) ||
         !build(particle, ShaderSources::Particle()) || !build(flash, ShaderSources::Flash()))
         return false;
     flashColor = flash.Uniform("uColor");
-    wu = {world.Uniform("uViewProj"), world.Uniform("uCameraPos"), world.Uniform("uBend"),
-          world.Uniform("uUvTransform"), world.Uniform("uFog"), world.Uniform("uFogColor"), world.Uniform("uFogOn"),
-          world.Uniform("uColor"), world.Uniform("uEmission"), world.Uniform("uTexture"),
-          world.Uniform("uUseTexture"), world.Uniform("uLit"), world.Uniform("uLightDir"),
-          world.Uniform("uLightColor"), world.Uniform("uAmbientSky"), world.Uniform("uAmbientGround"),
-          world.Uniform("uTintMask")};
     su = {sky.Uniform("uInverseViewProj"), sky.Uniform("uTop"), sky.Uniform("uHorizon"), sky.Uniform("uBottom"),
           sky.Uniform("uTint"), sky.Uniform("uTexture"), sky.Uniform("uUseTexture"), sky.Uniform("uRotation")};
     pu = {particle.Uniform("uViewProj"), particle.Uniform("uCameraPos"), particle.Uniform("uBend"),
@@ -191,7 +223,56 @@ bool Renderer::Impl::Build() {
     return true;
 }
 
+bool Renderer::Impl::BuildWorld(WorldProgram& w, unsigned variant) {
+    w.tried = true;
+    const ShaderSource& s = ShaderSources::World(variant);
+    std::string log;
+    if (!w.program.Build(ShaderSources::WithVersion(s.vertex, false), ShaderSources::WithVersion(s.fragment, false),
+                         &log)) {
+        error = std::string(s.name) + " shader: " + log;
+        return false;
+    }
+    const ShaderProgram& p = w.program;
+    w.u = {p.Uniform("uViewProj"), p.Uniform("uCameraPos"), p.Uniform("uBend"),   p.Uniform("uUvTransform"),
+           p.Uniform("uFog"),      p.Uniform("uFogColor"),  p.Uniform("uFogOn"),  p.Uniform("uColor"),
+           p.Uniform("uEmission"), p.Uniform("uTexture"),   p.Uniform("uLightDir"), p.Uniform("uLightColor"),
+           p.Uniform("uAmbientSky"), p.Uniform("uAmbientGround")};
+    return true;
+}
+
+// Makes `variant` current, with this camera's frame uniforms; false when it does not build.
+bool Renderer::Impl::UseWorld(unsigned variant) {
+    WorldProgram& w = worlds[variant];
+    if (current == &w) return true;
+    if (!w.tried) BuildWorld(w, variant);
+    if (!w.program.id()) return false;
+    glUseProgram(w.program.id());
+    current = &w;
+    boundMaterial = nullptr;
+    if (w.cameraStamp != cameraStamp) {
+        SetWorldFrame(frameViewProj, frameEye);
+        w.cameraStamp = cameraStamp;
+    }
+    return true;
+}
+
+namespace {
+
+// The software rasteriser takes several megabytes of the heap for each frame's triangles and gives
+// them back at its end. With the allocator's default trim threshold (128 KB) that memory went back
+// to the system and came back page by page every frame, a quarter of the submitting thread's time.
+// Keeping up to 16 MB of free heap lets each frame reuse the last one's pages.
+void KeepFrameHeap() {
+#if defined(__GLIBC__)
+    static const bool once = (mallopt(M_TRIM_THRESHOLD, 16 << 20), true);
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    KeepFrameHeap();
     if (!GlContext::Ready()) {
         impl_->error = "no GL context: open a Window first";
         return;
@@ -211,6 +292,7 @@ Renderer::~Renderer() {
     if (!GlContext::Ready()) return;
     GLuint buffers[3] = {r.instanceBuffer, r.particleVbo, r.particleIbo};
     glDeleteBuffers(3, buffers);
+    if (r.fragmentQuery) glDeleteQueries(1, &r.fragmentQuery);
     GLuint arrays[2] = {r.emptyVao, r.particleVao};
     glDeleteVertexArrays(2, arrays);
 }
@@ -218,6 +300,22 @@ Renderer::~Renderer() {
 bool Renderer::ok() const { return impl_->ok; }
 const std::string& Renderer::error() const { return impl_->error; }
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::CountFragments(bool on) { impl_->countFragments = on && impl_->ok; }
+
+void Renderer::Impl::BeginCount() {
+    if (!countFragments) return;
+    if (!fragmentQuery) glGenQueries(1, &fragmentQuery);
+    glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
+}
+
+void Renderer::Impl::EndCount(int64_t* total) {
+    if (!countFragments) return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint64 n = 0;
+    glGetQueryObjectui64v(fragmentQuery, GL_QUERY_RESULT, &n);
+    *total += static_cast<int64_t>(n);
+}
 
 int Renderer::AddOverlay(Overlay overlay) {
     impl_->overlays.emplace_back(impl_->nextOverlay, std::move(overlay));
@@ -253,12 +351,15 @@ uint32_t Renderer::MeshVertexArray(Mesh& m) {
     }
     glBindVertexArray(m.vao_);
     if (m.dirty_) {
+        const std::vector<Vertex>& vertices = m.vertices();  // read back if a closed context had it
+        const std::vector<uint32_t>& indices = m.indices();
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices_.size() * sizeof(Vertex)), m.vertices_.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                      GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices_.size() * sizeof(uint32_t)),
-                     m.indices_.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         m.dirty_ = false;
+        m.Uploaded();
     }
     return m.vao_;
 }
@@ -278,6 +379,9 @@ void Renderer::Render() {
     for (Camera* cam : r.cameras) r.DrawCamera(*cam);
     r.DrawFlash();
     r.DrawOverlays();
+    // About 2 ms of packing a frame: a freshly loaded scene's pools are packed within seconds.
+    Mesh::PackWaiting(256 * 1024);
+    Texture::PackWaiting(256 * 1024);
 }
 
 void Renderer::Impl::DrawCamera(Camera& cam) {
@@ -300,13 +404,22 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     const Vector3 eye = cam.transform()->position();
     Collect(cam, viewProj, eye);
     UploadInstances();
-    SetWorldFrame(viewProj, eye);
+    ++cameraStamp;
+    frameViewProj = viewProj;
+    frameEye = eye;
+    current = nullptr;
+    BeginCount();
     DrawOpaque();
+    EndCount(&stats.opaqueFragments);
     // The sky after the opaque world, behind it by depth: only the pixels still open are shaded.
+    BeginCount();
     if (cam.clearFlags == CameraClear::Skybox) DrawSky(view, projection);
+    EndCount(&stats.skyFragments);
+    BeginCount();
     DrawShadows();
     DrawTransparent();
     DrawParticles(cam, viewProj, eye);
+    EndCount(&stats.blendedFragments);
     glDisable(GL_SCISSOR_TEST);
     ++stats.cameras;
 }
@@ -331,6 +444,7 @@ void Renderer::Impl::DrawSky(const Matrix4& view, const Matrix4& projection) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(sky.id());
+    current = nullptr;
     const Matrix4 rotationOnly = Matrix4(glm::mat3(view));
     glUniformMatrix4fv(su.inverseViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(projection * rotationOnly)));
     SetVec3(su.top, Vector3(s.top));
@@ -355,7 +469,7 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const V
     shadows.clear();
     const Frustum frustum(viewProj);
     for (MeshRenderer* mr : MeshRenderer::all()) {
-        if (!mr->mesh || !mr->material || mr->mesh->indices().empty()) continue;
+        if (!mr->mesh || !mr->material || mr->mesh->indexCount() == 0) continue;
         if (!cam.Sees(mr->gameObject()->layer())) continue;
         const Matrix4& model = mr->transform()->localToWorldMatrix();
         const Vector3 centre = RenderSettings::Bend(Vector3(model * Vector4(mr->mesh->boundsCenter(), 1.0f)), eye);
@@ -366,7 +480,8 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const V
         Mesh* mesh = mr->mesh.get();
         if (mesh->farMesh() && eyeDistance > mesh->farDistance() * scale) mesh = mesh->farMesh();
         const float distance = mr->material->background ? 1e30f : eyeDistance;
-        DrawItem item{mesh, mr->material.get(), &model, Matrix4(1.0f), Color(1.0f), distance, false};
+        DrawItem item{mesh, mr->material.get(), VariantOf(*mr->material), &model, Matrix4(1.0f), Color(1.0f), distance,
+                      false, radius > eyeDistance};
         (mr->material->transparent ? transparent : opaque).push_back(item);
     }
     for (BlobShadow* b : BlobShadow::all()) {
@@ -382,8 +497,8 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4& viewProj, const V
         const float yaw = std::atan2(f.x, f.z);
         const Matrix4 model = glm::scale(glm::rotate(glm::translate(Matrix4(1.0f), t->position()), yaw, Vector3(0, 1, 0)),
                                          Vector3(size, 1.0f, length));
-        shadows.push_back({blobMesh.get(), blobMaterial.get(), nullptr, model, Color(1.0f, 1.0f, 1.0f, b->opacity),
-                           0.0f, true});
+        shadows.push_back({blobMesh.get(), blobMaterial.get(), VariantOf(*blobMaterial), nullptr, model,
+                           Color(1.0f, 1.0f, 1.0f, b->opacity), 0.0f, true});
     }
     SortOpaqueFrontToBack();
     // Far to near, so blending layers correctly; shadows lie on the ground under everything.
@@ -404,10 +519,16 @@ void Renderer::Impl::SortOpaqueFrontToBack() {
     for (size_t i = 0; i < opaque.size();) {
         size_t j = i + 1;
         while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh && opaque[j].material == opaque[i].material) ++j;
-        batches.push_back({i, j - i, opaque[i].distance});
+        batches.push_back({i, j - i, opaque[i].distance, opaque[i].surrounds});
         i = j;
     }
-    std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    // What surrounds the camera (the ground it rides on) lies behind most of what stands on it, so
+    // it goes after the rest: drawn first it would be shaded under every object in front of it.
+    // A background still goes after everything.
+    const auto rank = [](const Batch& b) { return b.nearest >= 1e30f ? 2 : b.surrounds ? 1 : 0; };
+    std::sort(batches.begin(), batches.end(), [&rank](const Batch& a, const Batch& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.nearest < b.nearest;
+    });
     scratch.clear();
     for (const Batch& b : batches) scratch.insert(scratch.end(), opaque.begin() + b.first, opaque.begin() + b.first + b.count);
     opaque.swap(scratch);
@@ -433,46 +554,47 @@ void Renderer::Impl::UploadInstances() {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
+// Frame uniforms of the current world variant.
 void Renderer::Impl::SetWorldFrame(const Matrix4& viewProj, const Vector3& eye) {
     const FogSettings& fog = RenderSettings::fog;
     const WorldBendSettings& b = RenderSettings::bend;
     const Vector4 bend = b.enabled ? Vector4(b.horizontalBend, b.verticalBend, b.horizontalBias, b.verticalBias)
                                    : Vector4(0.0f);
-    glUseProgram(world.id());
-    glUniformMatrix4fv(wu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    SetVec3(wu.cameraPos, eye);
-    SetVec4(wu.bend, bend);
-    SetVec4(wu.fog, Vector4(fog.start, fog.end, fog.height, fog.heightFalloff));
-    SetVec3(wu.fogColor, Vector3(fog.color));
+    const auto& u = current->u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetVec3(u.cameraPos, eye);
+    SetVec4(u.bend, bend);
+    SetVec4(u.fog, Vector4(fog.start, fog.end, fog.height, fog.heightFalloff));
+    SetVec3(u.fogColor, Vector3(fog.color));
     const Light* light = Light::main();
     if (light) {
-        SetVec3(wu.lightDir, -glm::normalize(light->transform()->forward()));
-        SetVec3(wu.lightColor, Vector3(light->color) * light->intensity);
-        SetVec3(wu.ambientSky, Vector3(light->ambientSky));
-        SetVec3(wu.ambientGround, Vector3(light->ambientGround));
+        SetVec3(u.lightDir, -glm::normalize(light->transform()->forward()));
+        SetVec3(u.lightColor, Vector3(light->color) * light->intensity);
+        SetVec3(u.ambientSky, Vector3(light->ambientSky));
+        SetVec3(u.ambientGround, Vector3(light->ambientGround));
     } else {
-        SetVec3(wu.lightDir, Vector3(0.0f, 1.0f, 0.0f));
-        SetVec3(wu.lightColor, Vector3(0.0f));
-        SetVec3(wu.ambientSky, Vector3(1.0f));
-        SetVec3(wu.ambientGround, Vector3(1.0f));
+        SetVec3(u.lightDir, Vector3(0.0f, 1.0f, 0.0f));
+        SetVec3(u.lightColor, Vector3(0.0f));
+        SetVec3(u.ambientSky, Vector3(1.0f));
+        SetVec3(u.ambientGround, Vector3(1.0f));
     }
-    glUniform1i(wu.texture, 0);
-    boundMaterial = nullptr;
+    glUniform1i(u.texture, 0);
 }
 
+// Material uniforms on the current world variant.
 void Renderer::Impl::ApplyMaterial(const Material& m) {
     if (boundMaterial == &m) return;
     boundMaterial = &m;
-    SetVec4(wu.color, m.color);
-    SetVec3(wu.emission, Vector3(m.emission));
-    SetVec4(wu.uvTransform, Vector4(m.textureScale, m.textureOffset));
-    const uint32_t tex = m.texture ? m.texture->glId() : 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : white->glId());
-    glUniform1f(wu.useTexture, tex ? 1.0f : 0.0f);
-    glUniform1f(wu.lit, m.lit ? 1.0f : 0.0f);
-    glUniform1f(wu.tintMask, m.tintMask ? 1.0f : 0.0f);
-    glUniform1f(wu.fogOn, RenderSettings::fog.enabled && m.fog ? 1.0f : 0.0f);
+    const auto& u = current->u;
+    SetVec4(u.color, m.color);
+    SetVec3(u.emission, Vector3(m.emission));
+    SetVec4(u.uvTransform, Vector4(m.textureScale, m.textureOffset));
+    if (m.texture) {
+        const uint32_t tex = m.texture->glId();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : white->glId());
+    }
+    glUniform1f(u.fogOn, RenderSettings::fog.enabled && m.fog ? 1.0f : 0.0f);
 }
 
 // Points the per-instance attributes of the bound vertex array at instance `first`.
@@ -500,11 +622,16 @@ void Renderer::Impl::DrawOpaque() {
         size_t j = i + 1;
         while (j < opaque.size() && opaque[j].mesh == opaque[i].mesh && opaque[j].material == opaque[i].material) ++j;
         Mesh& mesh = *opaque[i].mesh;
+        if (!UseWorld(opaque[i].variant)) {
+            i = j;
+            continue;
+        }
         ApplyMaterial(*opaque[i].material);
         Renderer::MeshVertexArray(mesh);
         BindInstances(i);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices().size()), GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount()), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(j - i));
+        stats.triangles += static_cast<int>(mesh.indexCount() / 3 * (j - i));
         ++stats.drawCalls;
         i = j;
     }
@@ -512,8 +639,7 @@ void Renderer::Impl::DrawOpaque() {
 
 // Every contact shadow in one instanced draw: they lie on the ground, under everything that blends.
 void Renderer::Impl::DrawShadows() {
-    if (shadows.empty()) return;
-    glUseProgram(world.id());
+    if (shadows.empty() || !UseWorld(shadows.front().variant)) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -523,8 +649,9 @@ void Renderer::Impl::DrawShadows() {
     ApplyMaterial(*blobMaterial);
     Renderer::MeshVertexArray(*blobMesh);
     BindInstances(opaque.size());
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(blobMesh->indices().size()), GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(blobMesh->indexCount()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(shadows.size()));
+    stats.triangles += static_cast<int>(blobMesh->indexCount() / 3 * shadows.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
@@ -532,19 +659,20 @@ void Renderer::Impl::DrawShadows() {
 
 void Renderer::Impl::DrawTransparent() {
     if (transparent.empty()) return;
-    glUseProgram(world.id());
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     const size_t base = opaque.size() + shadows.size();
     for (size_t i = 0; i < transparent.size(); ++i) {
         const DrawItem& item = transparent[i];
+        if (!UseWorld(item.variant)) continue;
         glBlendFunc(GL_SRC_ALPHA, item.material->additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         ApplyMaterial(*item.material);
         Renderer::MeshVertexArray(*item.mesh);
         BindInstances(base + i);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices().size()), GL_UNSIGNED_INT,
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indexCount()), GL_UNSIGNED_INT,
                                 nullptr, 1);
+        stats.triangles += static_cast<int>(item.mesh->indexCount() / 3);
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);

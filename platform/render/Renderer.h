@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ public:
         int drawCalls = 0;
         int objects = 0;    // mesh renderers drawn, after culling
         int particles = 0;
+        int triangles = 0;  // world triangles submitted, before the driver culls back faces
+        // Pixels that passed the depth test, per pass; counted only with CountFragments(true).
+        int64_t opaqueFragments = 0;
+        int64_t skyFragments = 0;
+        int64_t blendedFragments = 0;  // shadows, transparent objects and particles
     };
     using Overlay = std::function<void(int width, int height)>;
 
@@ -37,6 +43,9 @@ public:
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
     const Stats& stats() const;
+    // Counts each pass's fragments with occlusion queries (a debug and benchmark aid: waiting for
+    // the answers stalls the frame).
+    void CountFragments(bool on);
 
 private:
     struct Impl;

@@ -40,6 +40,10 @@ bool ShaderProgram::Build(const std::string& vertex, const std::string& fragment
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the stages are freed now: the driver keeps each one's compiled form as long as a
+    // program holds it, and the linked program needs none of them.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;

@@ -60,20 +60,24 @@ void main() {
 }
 )";
 
-// With uTintMask the texture's alpha says where the colour tints it: a = 1 takes the colour (a
-// livery, a brick), a = 0 keeps the texture's own (glass, mortar, white stripes).
+// With TINT_MASK the texture's alpha says where the colour tints it: a = 1 takes the colour (a
+// livery, a brick), a = 0 keeps the texture's own (glass, mortar, white stripes). Texturing and
+// light are compiled in or out per material kind (WorldFeature): the software rasteriser runs
+// both sides of a branch on a uniform for every pixel, so a texture lookup behind `if` costs
+// untextured surfaces as much as textured ones.
 const char* const kWorldFragment = R"(
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform float uUseTexture;
-uniform float uTintMask;
-uniform float uLit;
+#endif
+#ifdef LIT
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#endif
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -81,18 +85,21 @@ in float vFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTexture > 0.5) {
-        vec4 t = texture(uTexture, vUv);
-        if (uTintMask > 0.5) base.rgb = t.rgb * mix(vec3(1.0), base.rgb, t.a);
-        else base *= t;
-    }
+#ifdef TEXTURED
+    vec4 t = texture(uTexture, vUv);
+#ifdef TINT_MASK
+    base.rgb = t.rgb * mix(vec3(1.0), base.rgb, t.a);
+#else
+    base *= t;
+#endif
+#endif
     vec3 rgb = base.rgb;
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        // Half-Lambert keeps the shaded side readable, as small screens need.
-        float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
-        rgb *= mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * wrap;
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    // Half-Lambert keeps the shaded side readable, as small screens need.
+    float wrap = max(dot(n, uLightDir) * 0.8 + 0.2, 0.0);
+    rgb *= mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * wrap;
+#endif
     rgb += uEmission;
     fragColor = vec4(mix(rgb, uFogColor, vFog), base.a);
 }
@@ -181,6 +188,10 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
+const char* const kWorldNames[] = {"world", "world textured", "world (tint mask without texture)", "world tint mask",
+                                   "world lit", "world lit textured", "world lit (tint mask without texture)",
+                                   "world lit tint mask"};
+
 ShaderSource Make(const char* name, const std::string& vertexHead, const char* vertex, const char* fragmentHead,
                   const char* fragment) {
     return {name, vertexHead + vertex, std::string(fragmentHead) + fragment};
@@ -188,9 +199,32 @@ ShaderSource Make(const char* name, const std::string& vertexHead, const char* v
 
 }  // namespace
 
-const ShaderSource& ShaderSources::World() {
-    static const ShaderSource s = Make("world", std::string(kBend) + kFog, kWorldVertex, "", kWorldFragment);
-    return s;
+const ShaderSource& ShaderSources::World(unsigned features) {
+    static const auto variants = [] {
+        std::vector<ShaderSource> v;
+        for (unsigned f = 0; f < kWorldVariants; ++f) {
+            std::string defines;
+            if (f & WorldFeature::kTextured) defines += "#define TEXTURED\n";
+            if (f & WorldFeature::kTintMask) defines += "#define TINT_MASK\n";
+            if (f & WorldFeature::kLit) defines += "#define LIT\n";
+            v.push_back(Make(kWorldNames[f], defines + kBend + kFog, kWorldVertex, defines.c_str(), kWorldFragment));
+        }
+        return v;
+    }();
+    return variants[WorldVariant(features)];
+}
+
+unsigned ShaderSources::WorldVariant(unsigned features) {
+    if (!(features & WorldFeature::kTextured)) features &= ~WorldFeature::kTintMask;  // a mask needs a texture
+    return features & (kWorldVariants - 1);
+}
+
+std::vector<const ShaderSource*> ShaderSources::All() {
+    std::vector<const ShaderSource*> all;
+    for (unsigned f = 0; f < kWorldVariants; ++f)
+        if (WorldVariant(f) == f) all.push_back(&World(f));
+    for (const ShaderSource* s : {&Sky(), &Particle(), &Flash()}) all.push_back(s);
+    return all;
 }
 
 const ShaderSource& ShaderSources::Sky() {

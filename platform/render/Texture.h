@@ -5,8 +5,12 @@
 
 namespace kv {
 
-// An RGBA8 picture the renderer and the UI draw from. It keeps its pixels on the CPU too, so
-// headless runs and read-back work without a GL context; the GL copy is made on first use.
+// An RGBA8 picture the renderer and the UI draw from. Headless runs keep the pixels on the CPU;
+// with a GL context the GL copy is made on first use and the CPU copy is then freed, unless the
+// texture is one that is updated (Update keeps it from then on): pixels() reads it back from GL
+// when asked, and before a context ends every texture takes its pixels back, for the next one.
+// One that waits unused for a few frames (an icon of a page not open) is packed, losslessly,
+// until it is drawn or read.
 class Texture {
 public:
     // Tiled repeats across a surface and is mipmapped, so distant tiles neither shimmer nor cost
@@ -22,7 +26,12 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
+    bool hasCpuCopy() const { return !released_ && packed_.empty(); }
+    bool isPacked() const { return !packed_.empty(); }
+    // Packs textures that have waited unused, about `budgetBytes` of pixels a call; the renderer
+    // calls it once a frame.
+    static void PackWaiting(size_t budgetBytes);
     // Replaces a region (row 0 at its top) and marks it for upload.
     void Update(int x, int y, int w, int h, const uint8_t* rgba);
     // The GL texture name, uploading pending pixels first; 0 without a GL context.
@@ -33,7 +42,23 @@ private:
     int width_;
     int height_;
     Filter filter_;
-    std::vector<uint8_t> pixels_;
+    void ReadBack() const;
+    void Unpack() const;
+    void JoinWaiting() const;
+    void LeaveWaiting() const;
+    static void ReadBackAllBeforeContextEnds();
+
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool released_ = false;
+    bool keepPixels_ = false;
+    mutable size_t releasedSlot_ = 0;
+    static inline std::vector<const Texture*> releasedList_;
+    mutable std::vector<uint8_t> packed_;
+    mutable bool waiting_ = false;
+    mutable size_t waitingSlot_ = 0;
+    mutable uint32_t waitingSince_ = 0;
+    static inline std::vector<const Texture*> waitingList_;
+    static inline uint32_t packCalls_ = 0;
     uint32_t glId_ = 0;
     uint32_t glGeneration_ = 0;  // the context that made glId_
     bool dirty_ = true;
