@@ -345,7 +345,7 @@ void HeroController::SendLeaderboardKillScore(int score) {
         return;
     }
     UpdateStatisticsRequest request;
-    request.statistics.push_back({kScoreStatistic, score});
+    request.statistics.push_back({kScoreStatistic, score, {}});
     backendClient->UpdateStatistics(
         request, [](const EmptyResult&) { Debug::Log(kReportSent); },
         [](const BackendError&) { Debug::Log(kReportFailed); });

@@ -41,7 +41,7 @@ float Length(Shape shape) {
 }
 
 // What sets each shape apart from the plain deck: fins, tails, wings, engines, rails.
-void AddShapeParts(const BoardLook& l, float width, float length, std::vector<Part>& p) {
+void AddShapeParts(const BoardLook& l, float length, std::vector<Part>& p) {
     const float tailZ = -length * 0.5f;
     switch (l.shape) {
         case Shape::Finned:
@@ -101,7 +101,7 @@ std::vector<Part> Deck(const BoardLook& l) {
             p.push_back({cap, At({0, -0.04f, -noseZ}, {0, 0, 0}, {1, 1, l.shape == Shape::Twin ? 0.7f : 0.5f}), l.deck});
         p.push_back({MeshBuilder::Box({width * 0.25f, 0.085f, length * 0.95f}), At({0, -0.035f, 0}), l.stripe});
     }
-    AddShapeParts(l, width, length, p);
+    AddShapeParts(l, length, p);
     // Hover pads under the deck.
     for (float z : {-0.45f, 0.45f})
         p.push_back({MeshBuilder::Cylinder(0.13f, 0.06f, 12), At({0, -0.11f, z * length / 1.6f}), Rgba(60, 62, 70)});

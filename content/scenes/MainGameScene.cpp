@@ -128,23 +128,6 @@ GameObject* Hidden(GameObject* go) {
 // The page reads swipes in screen pixels with y up, as touches arrive.
 Vector2 SwipePoint(const PointerEvent& e) { return e.screenPosition; }
 
-GameObject* PageRoot(const char* name, const char* title, Transform* parent, PageMainGame* page) {
-    GameObject* root = UiKit::Root(name, parent);
-    root->AddComponent<Image>()->color = Rgba(24, 36, 78, 245);
-    UiKit::Label("Title", root->transform(), kTop, {0.0f, -60.0f}, {400.0f, 56.0f}, 36)->text = title;
-    UiKit::Root("MainCamera", root->transform());  // the page's controller lives here
-    Ref<GameObject> self = root;
-    Ref<PageMainGame> owner = page;
-    UiKit::IconButton("ButtonGoHome", root->transform(), "close", kTopRight, {-36.0f, -36.0f}, {56.0f, 56.0f},
-                      MainGamePalette::accent, [self, owner] {
-                          if (!self || !owner) return;
-                          self->SetActive(false);
-                          if (owner->containMainGame) owner->containMainGame->SetActive(true);
-                          if (Modules::statusGame == StatusGame::over) owner->ResetGame();
-                      });
-    return Hidden(root);
-}
-
 // A power-up timer as the run screen clones it into its stacks: the power-up's icon, the bar that
 // runs down ("RunTime") and a count ("Number", the boards left).
 GameObject* TimerPanel(const char* name, Transform* parent, const Vector2& anchor, const Vector2& position) {
