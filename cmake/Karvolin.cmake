@@ -80,10 +80,13 @@ function(karvolin_program name)
   karvolin_use_pch(${name})
 endfunction()
 
-# karvolin_test(NAME SOURCES ... [DEPS ...]): a GoogleTest program whose cases are CTest tests
-# labelled with the tests/ sub-folder it lives in (ctest -L core runs one area).
+# karvolin_test(NAME SOURCES ... [DEPS ...] [TIMEOUT s] [SUITE_TIMEOUTS Suite s ...]): a GoogleTest
+# program whose cases are CTest tests labelled with the tests/ sub-folder it lives in (ctest -L core
+# runs one area). Each case is a test of its own with TIMEOUT seconds (default 120); the cases of a
+# suite named in SUITE_TIMEOUTS get that suite's seconds instead, so one program can hold a few
+# long cases without giving every other one their time to hang in.
 function(karvolin_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;SUITE_TIMEOUTS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" ";" parts "${rel}")
   list(GET parts 0 label)
@@ -104,6 +107,26 @@ function(karvolin_test name)
     PROPERTIES LABELS "${label}" TIMEOUT ${ARG_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
+  if(ARG_SUITE_TIMEOUTS)
+    # The cases are only known when ctest reads the discovered list (${name}_TESTS, set by the file
+    # gtest_discover_tests included just before), so their suites' timeouts are set from there.
+    set(script "foreach(test IN LISTS ${name}_TESTS)\n")
+    while(ARG_SUITE_TIMEOUTS)
+      list(POP_FRONT ARG_SUITE_TIMEOUTS suite seconds)
+      if(NOT seconds MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "karvolin_test(${name}): SUITE_TIMEOUTS wants a suite and its seconds, not '${suite} ${seconds}'")
+      endif()
+      if(KARVOLIN_SANITIZE)
+        math(EXPR seconds "${seconds} * 3")
+      endif()
+      string(APPEND script "  if(test MATCHES \"^${suite}\\\\.\")\n"
+                           "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${seconds})\n"
+                           "  endif()\n")
+    endwhile()
+    string(APPEND script "endforeach()\n")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_suite_timeouts.cmake "${script}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_suite_timeouts.cmake)
+  endif()
 endfunction()
 
 # karvolin_test_library(NAME SOURCES ... [DEPS ...]): code that test programs share (tests/support),

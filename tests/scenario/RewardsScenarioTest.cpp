@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/ServiceProcess.h"
+#include "tests/support/GameDump.h"
 #include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
@@ -54,15 +55,8 @@ private:
     fs::path dir_;
 };
 
-bool HasButton(const nlohmann::json& dump, const std::string& name) {
-    const nlohmann::json& buttons = dump["ui"]["buttons"];
-    return std::any_of(buttons.begin(), buttons.end(), [&](const nlohmann::json& b) { return b["name"] == name; });
-}
-
-bool HasDialog(const nlohmann::json& dump, const std::string& name) {
-    const nlohmann::json& dialogs = dump["ui"]["dialogs"];
-    return std::find(dialogs.begin(), dialogs.end(), name) != dialogs.end();
-}
+using kv::test::HasButton;
+using kv::test::HasDialog;
 
 // From the menu scene through loading to the main page.
 const std::string kToMainPage = "wait 0.5\ntap ButtonPlay\nwait 4\n";

@@ -11,6 +11,7 @@
 
 #include "platform/store/PreferenceStore.h"
 #include "state/SaveLoadData.h"
+#include "tests/support/GameDump.h"
 #include "tests/support/JsonFile.h"
 
 namespace fs = std::filesystem;
@@ -22,11 +23,7 @@ constexpr const char* kDevice = "shopper0123456789";
 
 using kv::test::ReadJson;
 
-bool HasButton(const nlohmann::json& dump, const std::string& name) {
-    for (const auto& b : dump["ui"]["buttons"])
-        if (b.value("name", "") == name) return true;
-    return false;
-}
+using kv::test::HasButton;
 
 // Runs the real program on the data folder; returns its final dump.
 nlohmann::json Play(const fs::path& dir, const std::string& args) {
