@@ -189,7 +189,7 @@ TEST_F(BackendClientTest, StatisticsUserDataAndCurrencyShapes) {
     LogIn();
     fake_.Reply("statistics/update", 200, json::object());
     Outcome<EmptyResult> stats;
-    client_.UpdateStatistics({{{"Tournament", 1234}}}, stats.ok(), stats.fail());
+    client_.UpdateStatistics({{{"Tournament", 1234, {}}}}, stats.ok(), stats.fail());
     Await(stats);
     EXPECT_TRUE(stats.result);
     EXPECT_EQ(fake_.last().body, (json{{"statistics", {{{"statisticName", "Tournament"}, {"value", 1234}}}}}));

@@ -101,7 +101,9 @@ TEST(PowerUpTimerRules, HoldsAtTheTopStack) {
         while (!over && frames < 100) {
             ++frames;
             over = PowerUpTimers::HoldAtTop(kind, {&trampoline, 0.5f}, {&sneakers, 0.25f}, {&normal, 0.25f}, 0.25f);
-            if (!over && kind != H::normal && frames == 1) EXPECT_EQ(normal, 0.0f) << "the normal hold waits";
+            if (!over && kind != H::normal && frames == 1) {
+                EXPECT_EQ(normal, 0.0f) << "the normal hold waits";
+            }
         }
         EXPECT_EQ(frames, c.frames) << static_cast<int>(kind);
         EXPECT_FLOAT_EQ(trampoline, c.trampolineElapsed);

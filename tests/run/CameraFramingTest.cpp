@@ -126,7 +126,9 @@ protected:
             for (const Box& b : buttons) ASSERT_EQ(hero.Overlap(b), 0.0f) << what << " frame " << f << " under an item button";
             if (EnemyController* chaser = Chaser(); chaser && chaser->gameObject()->activeInHierarchy()) {
                 const Box c = ProjectFigure(*Camera::main(), chaser->gameObject());
-                if (c.Area() > 0.0f) ASSERT_LT(hero.Overlap(c), kMostCovered * hero.Area()) << what << " frame " << f << " behind the chaser";
+                if (c.Area() > 0.0f) {
+                    ASSERT_LT(hero.Overlap(c), kMostCovered * hero.Area()) << what << " frame " << f << " behind the chaser";
+                }
             }
             heightsSeen_.push_back(hero.hi.y - hero.lo.y);
         }

@@ -194,7 +194,9 @@ TEST_F(AccountScenario, EmailFormRefusesAShortPasswordBeforeAnyRequestThenRegist
     EXPECT_EQ(TextOf(wrong, "TextAccountError"), "The e-mail address or the password is wrong") << "shown as the service says";
     EXPECT_EQ(Count(service_->Log(), "POST /api/login/email 401"), 1);
     EXPECT_EQ(Count(service_->Log(), "POST /api/login/email 200"), 1);
-    if (!running) EXPECT_EQ(TextOf(in, "TextLoggedIn"), "Unavailable Currently");
+    if (!running) {
+        EXPECT_EQ(TextOf(in, "TextLoggedIn"), "Unavailable Currently");
+    }
 }
 
 TEST_F(AccountScenario, LeaderboardShowsTheTopWithTheMedalsOfTheFirstThreeAndLeadsBackToTheMenu) {

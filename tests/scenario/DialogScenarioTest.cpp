@@ -101,8 +101,9 @@ TEST(DialogScenario, TheRoomBrowserButtonKeepsClearOfTheQuickMatchTitle) {
     ASSERT_FALSE(button.is_null()) << ui["buttonRects"].dump();
     EXPECT_FALSE(Overlap(title, button)) << "title " << title << " button " << button;
     for (const auto& l : ui["shownLabels"])
-        if (l.value("path", "").find("FindOpponentsBox/") != std::string::npos)
+        if (l.value("path", "").find("FindOpponentsBox/") != std::string::npos) {
             EXPECT_FALSE(Overlap(l["rect"], button)) << l.value("path", "") << " " << l["rect"] << " button " << button;
+        }
 }
 
 // From the main scene's first dumped frame on, the menu's counters read the saved totals, never a

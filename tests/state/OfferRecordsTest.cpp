@@ -144,8 +144,9 @@ TEST_F(OfferRecordsTest, TheChallengePanelShowsEveryLetterCollectedOnesInYellow)
     for (Transform* c : content->transform()->children())
         if (c->gameObject()->activeSelf()) {
             ++shown;
-            if (c->gameObject()->GetComponent<Text>()->text == "E")
+            if (c->gameObject()->GetComponent<Text>()->text == "E") {
                 EXPECT_EQ(c->gameObject()->GetComponent<Text>()->color, yellow);
+            }
         }
     EXPECT_EQ(shown, 3) << "made again, never piling up";
 }

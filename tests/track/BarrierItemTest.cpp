@@ -207,7 +207,9 @@ TEST_F(BarrierItemTest, TokenAndLetterPickupsWearTheModelThatIsWanted) {
         const std::string what = std::to_string(static_cast<int>(c.type)) + " kind " + std::to_string(c.kind) +
                                  " collected " + std::to_string(c.collected.size());
         EXPECT_EQ(item->gameObject()->activeSelf(), c.wears != nullptr) << what;
-        if (c.type == TypeItems::challenge) EXPECT_EQ(item->indexText, c.indexText) << what;
+        if (c.type == TypeItems::challenge) {
+            EXPECT_EQ(item->indexText, c.indexText) << what;
+        }
         if (!c.wears) continue;
         ASSERT_TRUE(item->meshShow) << what;
         EXPECT_EQ(item->meshShow->name(), c.wears) << what;
