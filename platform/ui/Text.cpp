@@ -81,7 +81,6 @@ void Text::Rasterize(const Key& key) {
         appliedSize_ = key.fontSize;
         return;
     }
-    const auto runs = RichText::Parse(key.text, Color(key.rgb, 1.0f), key.richText);
     const float ppu = key.pixelsPerUnit;
     LabelRasterizer::Settings settings;
     settings.wrapWidth = key.wrap ? key.box.x * ppu : 0.0f;
@@ -89,9 +88,22 @@ void Text::Rasterize(const Key& key) {
     settings.lineSpacing = key.lineSpacing;
     auto pixelsFor = [ppu](int size) { return std::max(1, static_cast<int>(std::lround(size * ppu))); };
 
+    // Text of one colour and simple script is composed from cached glyphs into the bitmap this
+    // label already has, when nothing else holds it: a counter changing every frame then
+    // allocates nothing and keeps its place in the painter's atlas.
+    bool simple = !InkInBitmap() && LabelRasterizer::IsSimple(key.text, *key.font);
+    std::vector<RichText::Run> runs;
+    auto parse = [&] {
+        if (runs.empty()) runs = RichText::Parse(key.text, Color(key.rgb, 1.0f), key.richText);
+    };
     auto measure = [&](int size) {
         settings.pixelSize = pixelsFor(size);
-        return LabelRasterizer(*key.font, settings).Measure(runs);
+        LabelRasterizer rasterizer(*key.font, settings);
+        LabelRasterizer::Extent extent;
+        if (simple && rasterizer.MeasureSimple(key.text, &extent)) return extent;
+        simple = false;
+        parse();
+        return rasterizer.Measure(runs);
     };
     // Best fit takes the largest size in [minSize, maxSize] that fits; other labels keep their size
     // when it fits and otherwise shrink, down to the floor.
@@ -122,7 +134,19 @@ void Text::Rasterize(const Key& key) {
     }
     appliedSize_ = size;
     settings.pixelSize = pixelsFor(size);
-    auto bitmap = LabelRasterizer(*key.font, settings).Rasterize(runs);
+    LabelRasterizer rasterizer(*key.font, settings);
+    if (simple) {
+        std::shared_ptr<LabelBitmap> reuse = bitmap_ && bitmap_.use_count() == 1 ? bitmap_ : std::make_shared<LabelBitmap>();
+        if (rasterizer.ComposeSimple(key.text, Color(key.rgb, 1.0f), *reuse)) {
+            ++glyphPathCount_;
+            reuse->pixelsPerUnit = ppu;
+            overflows_ = !fits({reuse->width, reuse->height, reuse->lines, 0}, size);
+            bitmap_ = std::move(reuse);
+            return;
+        }
+    }
+    parse();
+    auto bitmap = rasterizer.Rasterize(runs);
     bitmap->pixelsPerUnit = ppu;
     overflows_ = !fits({bitmap->width, bitmap->height, bitmap->lines, 0}, size);
     bitmap_ = std::move(bitmap);

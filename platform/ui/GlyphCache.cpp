@@ -1,0 +1,141 @@
+#include "platform/ui/GlyphCache.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "platform/ui/Font.h"
+
+namespace kv {
+
+namespace {
+
+void PrepareLatin(TTF_Font* face) {
+    TTF_SetFontDirection(face, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(face, "Latn");
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Whether the library's render of a pair is the two glyphs' images side by side (their coverage
+// or-ed where they overlap, as the library combines a string's glyphs).
+bool SamePixels(const SDL_Surface& pair, const GlyphCache::Glyph& a, const GlyphCache::Glyph& b, int pen) {
+    std::vector<uint8_t> composed(static_cast<size_t>(pair.w) * static_cast<size_t>(pair.h), 0);
+    const auto place = [&](const GlyphCache::Glyph& g, int x0) {
+        for (int y = 0; y < std::min(g.height, pair.h); ++y)
+            for (int x = std::max(0, -x0); x < std::min(g.width, pair.w - x0); ++x)
+                composed[static_cast<size_t>(y) * pair.w + x0 + x] |= g.alpha[static_cast<size_t>(y) * g.width + x];
+    };
+    place(a, pen - a.originX);
+    place(b, pen + a.advance - b.originX);
+    const auto* pixels = static_cast<const uint8_t*>(pair.pixels);
+    for (int y = 0; y < pair.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(pixels + y * pair.pitch);
+        for (int x = 0; x < pair.w; ++x)
+            if (static_cast<uint8_t>(row[x] >> 24) != composed[static_cast<size_t>(y) * pair.w + x]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t GlyphCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const Font*>{}(k.font);
+    h = h * 1000003u ^ static_cast<size_t>(k.pixelSize);
+    h = h * 1000003u ^ static_cast<size_t>(k.a);
+    h = h * 1000003u ^ static_cast<size_t>(k.b);
+    return h;
+}
+
+GlyphCache& GlyphCache::Shared() {
+    static GlyphCache cache;
+    return cache;
+}
+
+int GlyphCache::Height(const Font& font, int pixelSize) {
+    const Key key{&font, pixelSize, 0, 0};
+    if (auto it = heights_.find(key); it != heights_.end()) return it->second;
+    TTF_Font* face = font.AtSize(pixelSize);
+    const int h = face ? TTF_FontHeight(face) : 0;
+    heights_[key] = h;
+    return h;
+}
+
+const GlyphCache::Glyph& GlyphCache::Find(const Font& font, int pixelSize, char32_t c) {
+    const Key key{&font, pixelSize, c, 0};
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph& g = glyphs_[key];
+    TTF_Font* face = font.AtSize(pixelSize);
+    int minY = 0, maxY = 0;
+    if (!face || !TTF_GlyphIsProvided32(face, static_cast<Uint32>(c)) ||
+        TTF_GlyphMetrics32(face, static_cast<Uint32>(c), &g.minX, &g.maxX, &minY, &maxY, &g.advance) != 0)
+        return g;
+    PrepareLatin(face);
+    SDL_Surface* raw = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    if (!raw) return g;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!surface) return g;
+    g.width = surface->w;
+    g.height = surface->h;
+    // A glyph reaching left of its pen is drawn that much further right in its own image.
+    g.originX = g.minX < 0 ? -g.minX : 0;
+    g.alpha.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    for (int y = 0; y < g.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(pixels + y * surface->pitch);
+        for (int x = 0; x < g.width; ++x) g.alpha[static_cast<size_t>(y) * g.width + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_FreeSurface(surface);
+    g.drawable = true;
+    return g;
+}
+
+bool GlyphCache::Kerned(const Font& font, int pixelSize, char32_t a, char32_t b) {
+    constexpr int kProbe = 512;
+    return PairMoves(font, kProbe, a, b) || PairMoves(font, pixelSize, a, b);
+}
+
+bool GlyphCache::PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b) {
+    const Key key{&font, pixelSize, a, b};
+    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second != 0;
+    int k = 1;  // a pair that cannot be measured counts as kerned
+    const Glyph& ga = Find(font, pixelSize, a);
+    const Glyph& gb = Find(font, pixelSize, b);
+    TTF_Font* face = font.AtSize(pixelSize);
+    if (face && ga.drawable && gb.drawable) {
+        // The pair's width as the library lays it out, against the two glyphs set side by side.
+        std::string pair;
+        AppendUtf8(a, pair);
+        AppendUtf8(b, pair);
+        PrepareLatin(face);
+        const int left = std::min({0, ga.minX, ga.advance + gb.minX});
+        const int right = std::max(std::max(ga.advance, ga.maxX), ga.advance + std::max(gb.advance, gb.maxX));
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(face, pair.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (raw) SDL_FreeSurface(raw);
+        if (surface) {
+            k = surface->w - (right - left);
+            // Same width, and the same pixels: a ligature (fl, fi) or a mark drawn otherwise differs.
+            if (k == 0 && !SamePixels(*surface, ga, gb, -left)) k = 1;
+            SDL_FreeSurface(surface);
+        }
+    }
+    kerning_[key] = k;
+    return k != 0;
+}
+
+}  // namespace kv
