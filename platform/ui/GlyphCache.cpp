@@ -106,31 +106,51 @@ const GlyphCache::Glyph& GlyphCache::Find(const Font& font, int pixelSize, char3
 
 bool GlyphCache::Kerned(const Font& font, int pixelSize, char32_t a, char32_t b) {
     constexpr int kProbe = 512;
-    return PairMoves(font, kProbe, a, b) || PairMoves(font, pixelSize, a, b);
+    const auto digit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    // A counter meets new pairs of digits for as long as it counts: all of them are measured the
+    // first time it needs one, so its later frames find every pair known.
+    if (digit(a) && digit(b) && !kerning_.contains(Key{&font, pixelSize, 0, 0})) {
+        kerning_[Key{&font, pixelSize, 0, 0}] = 0;
+        for (char32_t x = '0'; x <= '9'; ++x)
+            for (char32_t y = '0'; y <= '9'; ++y) {
+                PairMoves(font, kProbe, x, y, false);
+                PairMoves(font, pixelSize, x, y, true);
+            }
+    }
+    return PairMoves(font, kProbe, a, b, false) || PairMoves(font, pixelSize, a, b, true);
 }
 
-bool GlyphCache::PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b) {
+bool GlyphCache::PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b, bool pixels) {
     const Key key{&font, pixelSize, a, b};
     if (auto it = kerning_.find(key); it != kerning_.end()) return it->second != 0;
     int k = 1;  // a pair that cannot be measured counts as kerned
-    const Glyph& ga = Find(font, pixelSize, a);
-    const Glyph& gb = Find(font, pixelSize, b);
+    // Only the metrics at the probe size: its images would be large and are never drawn.
+    Glyph ma, mb;
+    const Glyph* ga = pixels ? &Find(font, pixelSize, a) : &ma;
+    const Glyph* gb = pixels ? &Find(font, pixelSize, b) : &mb;
     TTF_Font* face = font.AtSize(pixelSize);
-    if (face && ga.drawable && gb.drawable) {
-        // The pair's width as the library lays it out, against the two glyphs set side by side.
+    if (face && !pixels) {
+        int minY = 0, maxY = 0;
+        ma.drawable = TTF_GlyphMetrics32(face, static_cast<Uint32>(a), &ma.minX, &ma.maxX, &minY, &maxY, &ma.advance) == 0;
+        mb.drawable = TTF_GlyphMetrics32(face, static_cast<Uint32>(b), &mb.minX, &mb.maxX, &minY, &maxY, &mb.advance) == 0;
+    }
+    if (face && ga->drawable && gb->drawable) {
+        // The pair as the library lays it out, against the two glyphs set side by side.
         std::string pair;
         AppendUtf8(a, pair);
         AppendUtf8(b, pair);
         PrepareLatin(face);
-        const int left = std::min({0, ga.minX, ga.advance + gb.minX});
-        const int right = std::max(std::max(ga.advance, ga.maxX), ga.advance + std::max(gb.advance, gb.maxX));
-        SDL_Surface* raw = TTF_RenderUTF8_Blended(face, pair.c_str(), SDL_Color{255, 255, 255, 255});
+        const int left = std::min({0, ga->minX, ga->advance + gb->minX});
+        const int right = std::max(std::max(ga->advance, ga->maxX), ga->advance + std::max(gb->advance, gb->maxX));
+        int w = 0, h = 0;
+        if (!pixels && TTF_SizeUTF8(face, pair.c_str(), &w, &h) == 0) k = w - (right - left);
+        SDL_Surface* raw = pixels ? TTF_RenderUTF8_Blended(face, pair.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
         SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (raw) SDL_FreeSurface(raw);
         if (surface) {
             k = surface->w - (right - left);
             // Same width, and the same pixels: a ligature (fl, fi) or a mark drawn otherwise differs.
-            if (k == 0 && !SamePixels(*surface, ga, gb, -left)) k = 1;
+            if (k == 0 && !SamePixels(*surface, *ga, *gb, -left)) k = 1;
             SDL_FreeSurface(surface);
         }
     }

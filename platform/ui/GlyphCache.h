@@ -39,7 +39,9 @@ public:
     size_t glyphs() const { return glyphs_.size(); }
 
 private:
-    bool PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b);
+    // Whether the library sets the pair otherwise than side by side: wider or narrower, or (with
+    // pixels) drawn otherwise, as a ligature is.
+    bool PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b, bool pixels);
     struct Key {
         const Font* font;
         int pixelSize;
@@ -50,7 +52,7 @@ private:
         size_t operator()(const Key& k) const;
     };
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
-    std::unordered_map<Key, int, KeyHash> kerning_;
+    std::unordered_map<Key, int, KeyHash> kerning_;  // the pair (0, 0): digits measured at that size
     std::unordered_map<Key, int, KeyHash> heights_;
 };
 
