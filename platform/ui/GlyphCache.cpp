@@ -111,11 +111,10 @@ bool GlyphCache::Kerned(const Font& font, int pixelSize, char32_t a, char32_t b)
     // first time it needs one, so its later frames find every pair known.
     if (digit(a) && digit(b) && !kerning_.contains(Key{&font, pixelSize, 0, 0})) {
         kerning_[Key{&font, pixelSize, 0, 0}] = 0;
-        for (char32_t x = '0'; x <= '9'; ++x)
-            for (char32_t y = '0'; y <= '9'; ++y) {
-                PairMoves(font, kProbe, x, y, false);
-                PairMoves(font, pixelSize, x, y, true);
-            }
+        // One size after the other: each change of size makes the library drop its own glyphs.
+        for (const auto& [size, pixels] : {std::pair{kProbe, false}, std::pair{pixelSize, true}})
+            for (char32_t x = '0'; x <= '9'; ++x)
+                for (char32_t y = '0'; y <= '9'; ++y) PairMoves(font, size, x, y, pixels);
     }
     return PairMoves(font, kProbe, a, b, false) || PairMoves(font, pixelSize, a, b, true);
 }

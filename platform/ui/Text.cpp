@@ -34,7 +34,6 @@ constexpr float kLatinLineBox = 1.37f;
 
 Text::Key Text::CurrentKey() const {
     Key key;
-    key.text = text;
     key.font = font ? font.get() : Font::Default().get();
     key.fontSize = fontSize;
     key.minSize = minSize;
@@ -57,8 +56,10 @@ Text::Key Text::CurrentKey() const {
 bool Text::InkInBitmap() const { return richText && text.find('<') != std::string::npos; }
 
 const LabelBitmap* Text::Bitmap() {
+    // The text is compared where it stands: a copy in the key would allocate every frame for a
+    // label longer than a short string holds.
     Key key = CurrentKey();
-    if (!bitmap_ || !(key == key_)) Rasterize(key);
+    if (!bitmap_ || text != shownText_ || !(key == key_)) Rasterize(key);
     return bitmap_.get();
 }
 
@@ -74,9 +75,10 @@ bool Text::Fits(int width, int height, int lines, Vector2 box, float pixelsPerUn
 
 void Text::Rasterize(const Key& key) {
     key_ = key;
+    shownText_ = text;
     ++rasterCount_;
     overflows_ = false;
-    if (!key.font || key.text.empty()) {
+    if (!key.font || shownText_.empty()) {
         bitmap_ = std::make_shared<LabelBitmap>();
         appliedSize_ = key.fontSize;
         return;
@@ -91,16 +93,16 @@ void Text::Rasterize(const Key& key) {
     // Text of one colour and simple script is composed from cached glyphs into the bitmap this
     // label already has, when nothing else holds it: a counter changing every frame then
     // allocates nothing and keeps its place in the painter's atlas.
-    bool simple = !InkInBitmap() && LabelRasterizer::IsSimple(key.text, *key.font);
+    bool simple = !InkInBitmap() && LabelRasterizer::IsSimple(shownText_, *key.font);
     std::vector<RichText::Run> runs;
     auto parse = [&] {
-        if (runs.empty()) runs = RichText::Parse(key.text, Color(key.rgb, 1.0f), key.richText);
+        if (runs.empty()) runs = RichText::Parse(shownText_, Color(key.rgb, 1.0f), key.richText);
     };
     auto measure = [&](int size) {
         settings.pixelSize = pixelsFor(size);
         LabelRasterizer rasterizer(*key.font, settings);
         LabelRasterizer::Extent extent;
-        if (simple && rasterizer.MeasureSimple(key.text, &extent)) return extent;
+        if (simple && rasterizer.MeasureSimple(shownText_, &extent)) return extent;
         simple = false;
         parse();
         return rasterizer.Measure(runs);
@@ -137,7 +139,7 @@ void Text::Rasterize(const Key& key) {
     LabelRasterizer rasterizer(*key.font, settings);
     if (simple) {
         std::shared_ptr<LabelBitmap> reuse = bitmap_ && bitmap_.use_count() == 1 ? bitmap_ : std::make_shared<LabelBitmap>();
-        if (rasterizer.ComposeSimple(key.text, Color(key.rgb, 1.0f), *reuse)) {
+        if (rasterizer.ComposeSimple(shownText_, Color(key.rgb, 1.0f), *reuse)) {
             ++glyphPathCount_;
             reuse->pixelsPerUnit = ppu;
             overflows_ = !fits({reuse->width, reuse->height, reuse->lines, 0}, size);

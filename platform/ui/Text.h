@@ -58,7 +58,6 @@ public:
 
 private:
     struct Key {
-        std::string text;
         const Font* font = nullptr;
         int fontSize = 0, minSize = 0, maxSize = 0;
         float shrinkFloor = 0.0f;
@@ -78,6 +77,7 @@ private:
                           const Gradient& gradient, const Color& tint, float alpha);
 
     Key key_;
+    std::string shownText_;  // the text the bitmap shows
     std::shared_ptr<LabelBitmap> bitmap_;
     int appliedSize_ = 0;
     int rasterCount_ = 0;

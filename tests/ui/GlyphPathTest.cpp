@@ -131,6 +131,9 @@ TEST_F(GlyphLabel, ACounterUpdatedEveryFrameAllocatesNothingAfterWarmUp) {
     constexpr int kFrames = 300;
     const auto value = [](int frame) { return std::to_string(1234567 + frame * 7); };
     Text* label = Label("0");
+    // A guide line beside it, longer than a short string holds, shown unchanged.
+    Text* guide = Label("Tap the button to ride the board");
+    ASSERT_NE(guide->Bitmap(), nullptr);
     // Warm-up: the values of the frames measured, so every pair of digits was seen once.
     for (int i = 0; i < kFrames; ++i) {
         label->text = value(i);
@@ -144,6 +147,7 @@ TEST_F(GlyphLabel, ACounterUpdatedEveryFrameAllocatesNothingAfterWarmUp) {
         label->text = value((i + 1) % kFrames);  // same width: the digits are tabular
         const uint64_t before = g_allocations.load();
         const LabelBitmap* b = label->Bitmap();
+        guide->Bitmap();
         allocations += g_allocations.load() - before;
         ASSERT_EQ(b, bitmap) << "frame " << i;
         ASSERT_GT(b->InkPixels(), 0);
@@ -151,6 +155,7 @@ TEST_F(GlyphLabel, ACounterUpdatedEveryFrameAllocatesNothingAfterWarmUp) {
     EXPECT_EQ(allocations, 0u) << "over " << kFrames << " frames";
     EXPECT_EQ(label->rasterCount() - made, kFrames);
     EXPECT_EQ(label->glyphPathCount() - composed, kFrames);
+    EXPECT_EQ(guide->rasterCount(), 1);
     EXPECT_EQ(bitmap->revision - revision, static_cast<uint32_t>(kFrames));
     // Still the picture the whole-string render makes of the last value.
     LabelRasterizer::Settings s;
