@@ -100,6 +100,14 @@ const GlyphCache::Glyph& GlyphCache::Find(const Font& font, int pixelSize, char3
         for (int x = 0; x < g.width; ++x) g.alpha[static_cast<size_t>(y) * g.width + x] = static_cast<uint8_t>(row[x] >> 24);
     }
     SDL_FreeSurface(surface);
+    const auto inked = [&](int y) {
+        const uint8_t* row = g.alpha.data() + static_cast<size_t>(y) * g.width;
+        return std::any_of(row, row + g.width, [](uint8_t a) { return a != 0; });
+    };
+    g.inkTop = 0;
+    g.inkBottom = g.height;
+    while (g.inkTop < g.inkBottom && !inked(g.inkTop)) ++g.inkTop;
+    while (g.inkBottom > g.inkTop && !inked(g.inkBottom - 1)) --g.inkBottom;
     g.drawable = true;
     return g;
 }

@@ -21,6 +21,7 @@ public:
         int advance = 0;
         int width = 0, height = 0;  // the coverage image: the library's render of the glyph alone
         int originX = 0;            // where the pen stands in that image
+        int inkTop = 0, inkBottom = 0;  // the rows of the image with any coverage
         std::vector<uint8_t> alpha;
     };
 
@@ -37,6 +38,8 @@ public:
     bool Kerned(const Font& font, int pixelSize, char32_t a, char32_t b);
 
     size_t glyphs() const { return glyphs_.size(); }
+    // A buffer the composer reuses for a label's coverage (labels are made on one thread).
+    std::vector<uint8_t>& Scratch() { return scratch_; }
 
 private:
     // Whether the library sets the pair otherwise than side by side: wider or narrower, or (with
@@ -54,6 +57,7 @@ private:
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     std::unordered_map<Key, int, KeyHash> kerning_;  // the pair (0, 0): digits measured at that size
     std::unordered_map<Key, int, KeyHash> heights_;
+    std::vector<uint8_t> scratch_;
 };
 
 }  // namespace kv

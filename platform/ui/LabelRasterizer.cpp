@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/GlyphCache.h"
@@ -481,37 +482,48 @@ bool LabelRasterizer::MeasureSimple(std::string_view utf8, Extent* extent) {
 
 bool LabelRasterizer::ComposeSimple(std::string_view utf8, const Color& color, LabelBitmap& out) {
     if (color.a < 1.0f) return false;  // the library scales coverage by the colour's alpha
-    Extent extent;
-    if (!MeasureSimple(utf8, &extent)) return false;
     const std::string_view text = TrimTrailingSpaces(utf8);
     SimpleExtent e;
-    LayOutSimple(font_, settings_.pixelSize, text, &e);
-    out.width = extent.width;
-    out.height = extent.height;
+    if (!LayOutSimple(font_, settings_.pixelSize, text, &e)) return false;
+    const int width = e.right - e.left;
+    if (settings_.wrapWidth > 0.0f && e.spaces && width + 2 > settings_.wrapWidth) return false;
+    out.width = width;
+    out.height = e.height;
     out.lines = 1;
     out.missingGlyphs = 0;
     out.rightToLeft = false;
-    out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
     GlyphCache& cache = GlyphCache::Shared();
+    // Coverage first, in a plane of its own: the glyphs' images or-ed in, as the library combines
+    // a string's glyphs; then the colour where there is any.
+    const size_t area = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+    std::vector<uint8_t>& coverage = cache.Scratch();
+    coverage.assign(area, 0);
     int pen = -e.left;
     for (size_t i = 0; i < text.size();) {
         const char32_t c = NextChar(text, i);
         const GlyphCache::Glyph& g = cache.Find(font_, settings_.pixelSize, c);
         const int x0 = pen - g.originX;
-        for (int y = 0; y < std::min(g.height, out.height); ++y) {
-            const uint8_t* src = g.alpha.data() + static_cast<size_t>(y) * g.width;
-            uint8_t* row = out.rgba.data() + static_cast<size_t>(y) * out.width * 4;
-            const int from = std::max(0, -x0), to = std::min(g.width, out.width - x0);
-            for (int x = from; x < to; ++x) row[(x0 + x) * 4 + 3] |= src[x];
+        const int from = std::max(0, -x0), to = std::min(g.width, out.width - x0);
+        for (int y = g.inkTop; y < std::min(g.inkBottom, out.height); ++y) {
+            const uint8_t* __restrict src = g.alpha.data() + static_cast<size_t>(y) * g.width;
+            uint8_t* __restrict row = coverage.data() + static_cast<size_t>(y) * out.width + x0;
+            for (int x = from; x < to; ++x) row[x] |= src[x];
         }
         pen += g.advance;
     }
+    // Whole pixels at a time, built from bytes so the order in memory is r, g, b, a anywhere.
     const SDL_Color ink = ToSdl(color);
-    for (size_t p = 0; p < out.rgba.size(); p += 4) {
-        if (out.rgba[p + 3] == 0) continue;
-        out.rgba[p] = ink.r;
-        out.rgba[p + 1] = ink.g;
-        out.rgba[p + 2] = ink.b;
+    const uint8_t inkBytes[4] = {ink.r, ink.g, ink.b, 0}, alphaBytes[4] = {0, 0, 0, 1};
+    uint32_t rgb = 0, alphaUnit = 0;
+    std::memcpy(&rgb, inkBytes, 4);
+    std::memcpy(&alphaUnit, alphaBytes, 4);
+    out.rgba.resize(area * 4);
+    uint8_t* __restrict dst = out.rgba.data();
+    const uint8_t* __restrict cov = coverage.data();
+    for (size_t p = 0; p < area; ++p) {
+        const uint32_t a = cov[p];
+        const uint32_t pixel = (rgb | a * alphaUnit) & (0u - static_cast<uint32_t>(a != 0));  // no colour without coverage
+        std::memcpy(dst + p * 4, &pixel, 4);
     }
     ++out.revision;
     return true;
