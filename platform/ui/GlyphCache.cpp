@@ -77,18 +77,27 @@ int GlyphCache::Height(const Font& font, int pixelSize) {
 const GlyphCache::Glyph& GlyphCache::Find(const Font& font, int pixelSize, char32_t c) {
     const Key key{&font, pixelSize, c, 0};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    // A counter shows its digits one after another over minutes: all ten are made with the first.
+    if (c >= '0' && c <= '9')
+        for (char32_t d = '0'; d <= '9'; ++d)
+            if (const Key k{&font, pixelSize, d, 0}; d != c && !glyphs_.contains(k)) Make(font, pixelSize, d, glyphs_[k]);
     Glyph& g = glyphs_[key];
+    Make(font, pixelSize, c, g);
+    return g;
+}
+
+void GlyphCache::Make(const Font& font, int pixelSize, char32_t c, Glyph& g) {
     TTF_Font* face = font.AtSize(pixelSize);
     int minY = 0, maxY = 0;
     if (!face || !TTF_GlyphIsProvided32(face, static_cast<Uint32>(c)) ||
         TTF_GlyphMetrics32(face, static_cast<Uint32>(c), &g.minX, &g.maxX, &minY, &maxY, &g.advance) != 0)
-        return g;
+        return;
     PrepareLatin(face);
     SDL_Surface* raw = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
-    if (!raw) return g;
+    if (!raw) return;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
-    if (!surface) return g;
+    if (!surface) return;
     g.width = surface->w;
     g.height = surface->h;
     // A glyph reaching left of its pen is drawn that much further right in its own image.
@@ -109,7 +118,6 @@ const GlyphCache::Glyph& GlyphCache::Find(const Font& font, int pixelSize, char3
     while (g.inkTop < g.inkBottom && !inked(g.inkTop)) ++g.inkTop;
     while (g.inkBottom > g.inkTop && !inked(g.inkBottom - 1)) --g.inkBottom;
     g.drawable = true;
-    return g;
 }
 
 bool GlyphCache::Kerned(const Font& font, int pixelSize, char32_t a, char32_t b) {

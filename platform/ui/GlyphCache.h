@@ -44,6 +44,7 @@ public:
 private:
     // Whether the library sets the pair otherwise than side by side: wider or narrower, or (with
     // pixels) drawn otherwise, as a ligature is.
+    void Make(const Font& font, int pixelSize, char32_t c, Glyph& g);
     bool PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b, bool pixels);
     struct Key {
         const Font* font;
