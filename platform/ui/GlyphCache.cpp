@@ -65,6 +65,16 @@ GlyphCache& GlyphCache::Shared() {
     return cache;
 }
 
+void GlyphCache::Use(const Font& font) {
+    auto [it, added] = fonts_.try_emplace(&font, font.path(), font.faceIndex());
+    if (added || (it->second.first == font.path() && it->second.second == font.faceIndex())) return;
+    const auto other = [&](const auto& entry) { return entry.first.font == &font; };
+    std::erase_if(glyphs_, other);
+    std::erase_if(kerning_, other);
+    std::erase_if(heights_, other);
+    it->second = {font.path(), font.faceIndex()};
+}
+
 int GlyphCache::Height(const Font& font, int pixelSize) {
     const Key key{&font, pixelSize, 0, 0};
     if (auto it = heights_.find(key); it != heights_.end()) return it->second;

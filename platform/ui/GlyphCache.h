@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -26,6 +28,10 @@ public:
     };
 
     static GlyphCache& Shared();
+
+    // Before a label's lookups: a font freed and another loaded at its address drops what was
+    // kept for the old one.
+    void Use(const Font& font);
 
     // The glyph of a character of a font at a pixel size; never null.
     const Glyph& Find(const Font& font, int pixelSize, char32_t c);
@@ -59,6 +65,7 @@ private:
     std::unordered_map<Key, int, KeyHash> kerning_;  // the pair (0, 0): digits measured at that size
     std::unordered_map<Key, int, KeyHash> heights_;
     std::vector<uint8_t> scratch_;
+    std::unordered_map<const Font*, std::pair<std::string, int>> fonts_;  // file and face at each address
 };
 
 }  // namespace kv

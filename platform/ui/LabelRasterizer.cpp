@@ -438,6 +438,7 @@ struct SimpleExtent {
 // Where the glyphs of a simple text fall, as the library places them for the whole string.
 bool LayOutSimple(const Font& font, int pixelSize, std::string_view text, SimpleExtent* e) {
     GlyphCache& cache = GlyphCache::Shared();
+    cache.Use(font);
     e->height = cache.Height(font, pixelSize);
     if (e->height <= 0 || text.empty()) return false;
     int pen = 0;
