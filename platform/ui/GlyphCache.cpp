@@ -87,12 +87,15 @@ int GlyphCache::Height(const Font& font, int pixelSize) {
 const GlyphCache::Glyph& GlyphCache::Find(const Font& font, int pixelSize, char32_t c) {
     const Key key{&font, pixelSize, c, 0};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    // A counter shows its digits one after another over minutes: all ten are made with the first.
-    if (c >= '0' && c <= '9')
-        for (char32_t d = '0'; d <= '9'; ++d)
-            if (const Key k{&font, pixelSize, d, 0}; d != c && !glyphs_.contains(k)) Make(font, pixelSize, d, glyphs_[k]);
     Glyph& g = glyphs_[key];
     Make(font, pixelSize, c, g);
+    // A counter shows its digits and their pairs one after another over minutes: all of them are
+    // made with its first digit, so none is made in a later frame.
+    if (c >= '0' && c <= '9') {
+        for (char32_t d = '0'; d <= '9'; ++d)
+            if (const Key k{&font, pixelSize, d, 0}; !glyphs_.contains(k)) Make(font, pixelSize, d, glyphs_[k]);
+        WarmDigitPairs(font, pixelSize);
+    }
     return g;
 }
 
@@ -131,18 +134,17 @@ void GlyphCache::Make(const Font& font, int pixelSize, char32_t c, Glyph& g) {
 }
 
 bool GlyphCache::Kerned(const Font& font, int pixelSize, char32_t a, char32_t b) {
-    constexpr int kProbe = 512;
-    const auto digit = [](char32_t c) { return c >= '0' && c <= '9'; };
-    // A counter meets new pairs of digits for as long as it counts: all of them are measured the
-    // first time it needs one, so its later frames find every pair known.
-    if (digit(a) && digit(b) && !kerning_.contains(Key{&font, pixelSize, 0, 0})) {
-        kerning_[Key{&font, pixelSize, 0, 0}] = 0;
-        // One size after the other: each change of size makes the library drop its own glyphs.
-        for (const auto& [size, pixels] : {std::pair{kProbe, false}, std::pair{pixelSize, true}})
-            for (char32_t x = '0'; x <= '9'; ++x)
-                for (char32_t y = '0'; y <= '9'; ++y) PairMoves(font, size, x, y, pixels);
-    }
     return PairMoves(font, kProbe, a, b, false) || PairMoves(font, pixelSize, a, b, true);
+}
+
+void GlyphCache::WarmDigitPairs(const Font& font, int pixelSize) {
+    const Key done{&font, pixelSize, 0, 0};
+    if (pixelSize == kProbe || kerning_.contains(done)) return;
+    kerning_[done] = 0;
+    // One size after the other: each change of size makes the library drop its own glyphs.
+    for (const auto& [size, pixels] : {std::pair{kProbe, false}, std::pair{pixelSize, true}})
+        for (char32_t x = '0'; x <= '9'; ++x)
+            for (char32_t y = '0'; y <= '9'; ++y) PairMoves(font, size, x, y, pixels);
 }
 
 bool GlyphCache::PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b, bool pixels) {

@@ -50,7 +50,10 @@ public:
 private:
     // Whether the library sets the pair otherwise than side by side: wider or narrower, or (with
     // pixels) drawn otherwise, as a ligature is.
+    // Kerning shows as whole pixels at this size.
+    static constexpr int kProbe = 512;
     void Make(const Font& font, int pixelSize, char32_t c, Glyph& g);
+    void WarmDigitPairs(const Font& font, int pixelSize);
     bool PairMoves(const Font& font, int pixelSize, char32_t a, char32_t b, bool pixels);
     struct Key {
         const Font* font;
