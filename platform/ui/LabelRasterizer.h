@@ -38,8 +38,9 @@ public:
 
     // Whether a text of one colour may be composed from cached glyphs: one line of Latin script
     // (printable ASCII, Latin-1 and Latin Extended-A letters) that the font draws itself, so no
-    // shaping, reordering, fallback face or CJK line breaking is involved. A text that would wrap
-    // at the rect's width still takes the full path (MeasureSimple says so).
+    // shaping, reordering, fallback face or CJK line breaking is involved. MeasureSimple and
+    // ComposeSimple may still send it to the full path: a pair the face kerns or joins (a
+    // ligature), or a line that could wrap at the rect's width.
     static bool IsSimple(std::string_view utf8, const Font& font);
     // The extent of a simple text from cached glyphs; false when it needs the full path after all
     // (it is wider than the wrap width and has a space to break at).
