@@ -124,6 +124,7 @@ struct LabelAtlas::Slot {
     uint32_t epoch = 0;
     int page = -1;
     AtlasShelves::Box box;
+    uint32_t revision = 0;  // of the bitmap's pixels uploaded
 
     ~Slot() {
         if (auto c = core.lock(); c && c->epoch == epoch) c->Release(page, box);
@@ -148,8 +149,19 @@ bool LabelAtlas::Find(const LabelBitmap& bitmap, Place* place) {
     auto* slot = static_cast<Slot*>(bitmap.gpu.get());
     // Same atlas by its control block, not its address: a new atlas may take a freed one's.
     const bool ours = slot && !slot->core.owner_before(core_) && !core_.owner_before(slot->core);
-    const bool held = ours && slot->epoch == core.epoch && slot->page >= 0 && slot->page < static_cast<int>(core.pages.size()) &&
+    bool held = ours && slot->epoch == core.epoch && slot->page >= 0 && slot->page < static_cast<int>(core.pages.size()) &&
                       core.pages[static_cast<size_t>(slot->page)].open;
+    // A label drawn again in place at its size keeps its space: only its pixels go up again.
+    if (held && slot->revision != bitmap.revision) {
+        if (slot->box.width == bitmap.width + 2 * kBorder && slot->box.height == bitmap.height + 2 * kBorder) {
+            core.Upload(core.pages[static_cast<size_t>(slot->page)], slot->box, bitmap);
+            slot->revision = bitmap.revision;
+        } else {
+            bitmap.gpu.reset();  // gives the old space back before the new size is packed
+            slot = nullptr;
+            held = false;
+        }
+    }
     if (!held) {
         const int w = bitmap.width + 2 * kBorder, h = bitmap.height + 2 * kBorder;
         if (w > core.maxSize || h > core.maxSize) return false;
@@ -175,6 +187,7 @@ bool LabelAtlas::Find(const LabelBitmap& bitmap, Place* place) {
         fresh->epoch = core.epoch;
         fresh->page = page;
         fresh->box = *box;
+        fresh->revision = bitmap.revision;
         core.Upload(core.pages[static_cast<size_t>(page)], *box, bitmap);
         slot = fresh.get();
         bitmap.gpu = std::move(fresh);  // a slot of another atlas gives its space back there

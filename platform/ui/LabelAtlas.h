@@ -34,7 +34,8 @@ public:
 
     // Before the frame's first Find: follows a context change and closes pages left empty.
     void BeginFrame();
-    // Where the label is drawn from, uploading it when the atlas does not hold it yet. False when
+    // Where the label is drawn from, uploading it when the atlas does not hold it yet or its pixels
+    // were drawn again (in the space it has when its size is the same). False when
     // it cannot be held (no context, or larger than a texture may be).
     bool Find(const LabelBitmap& bitmap, Place* place);
     Counts counts() const;

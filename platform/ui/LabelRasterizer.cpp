@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/GlyphCache.h"
 
 namespace kv {
 
@@ -398,6 +400,134 @@ std::shared_ptr<LabelBitmap> LabelRasterizer::Rasterize(const std::vector<RichTe
         }
     }
     return bitmap;
+}
+
+namespace {
+
+// The next character of a UTF-8 text from i, or 0 at its end or at a malformed sequence.
+char32_t NextChar(std::string_view s, size_t& i) {
+    if (i >= s.size()) return 0;
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + static_cast<size_t>(len) > s.size()) return 0;
+    char32_t c = len == 1 ? b : b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        const auto t = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((t & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (t & 0x3F);
+    }
+    i += static_cast<size_t>(len);
+    return c;
+}
+
+// Latin script that the font library lays out one glyph after another, left to right. The soft
+// hyphen is left out: shaping hides it.
+bool IsSimpleChar(char32_t c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0x17F && c != 0xAD); }
+
+// The text without the trailing spaces a line drops.
+std::string_view TrimTrailingSpaces(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+struct SimpleExtent {
+    int left = 0, right = 0, height = 0;
+    bool spaces = false;
+};
+
+// Where the glyphs of a simple text fall, as the library places them for the whole string.
+bool LayOutSimple(const Font& font, int pixelSize, std::string_view text, SimpleExtent* e) {
+    GlyphCache& cache = GlyphCache::Shared();
+    cache.Use(font);
+    e->height = cache.Height(font, pixelSize);
+    if (e->height <= 0 || text.empty()) return false;
+    int pen = 0;
+    char32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextChar(text, i);
+        if (!IsSimpleChar(c)) return false;
+        const GlyphCache::Glyph& g = cache.Find(font, pixelSize, c);
+        if (!g.drawable) return false;
+        if (prev && cache.Kerned(font, pixelSize, prev, c)) return false;
+        e->left = std::min(e->left, pen + g.minX);
+        e->right = std::max(e->right, pen + std::max(g.advance, g.maxX));
+        pen += g.advance;
+        e->spaces = e->spaces || c == ' ';
+        prev = c;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LabelRasterizer::IsSimple(std::string_view utf8, const Font& font) {
+    utf8 = TrimTrailingSpaces(utf8);
+    if (utf8.empty()) return false;
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t c = NextChar(utf8, i);
+        if (!IsSimpleChar(c) || !font.HasGlyph(c)) return false;
+    }
+    return true;
+}
+
+bool LabelRasterizer::MeasureSimple(std::string_view utf8, Extent* extent) {
+    SimpleExtent e;
+    if (!LayOutSimple(font_, settings_.pixelSize, TrimTrailingSpaces(utf8), &e)) return false;
+    const int width = e.right - e.left;
+    // A line that may break at a space takes the full path once it comes near the wrap width:
+    // that path measures words one by one.
+    if (settings_.wrapWidth > 0.0f && e.spaces && width + 2 > settings_.wrapWidth) return false;
+    *extent = {width, e.height, 1, 0};
+    return true;
+}
+
+bool LabelRasterizer::ComposeSimple(std::string_view utf8, const Color& color, LabelBitmap& out) {
+    if (color.a < 1.0f) return false;  // the library scales coverage by the colour's alpha
+    const std::string_view text = TrimTrailingSpaces(utf8);
+    SimpleExtent e;
+    if (!LayOutSimple(font_, settings_.pixelSize, text, &e)) return false;
+    const int width = e.right - e.left;
+    if (settings_.wrapWidth > 0.0f && e.spaces && width + 2 > settings_.wrapWidth) return false;
+    out.width = width;
+    out.height = e.height;
+    out.lines = 1;
+    out.missingGlyphs = 0;
+    out.rightToLeft = false;
+    GlyphCache& cache = GlyphCache::Shared();
+    // Coverage first, in a plane of its own: the glyphs' images or-ed in, as the library combines
+    // a string's glyphs; then the colour where there is any.
+    const size_t area = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+    std::vector<uint8_t>& coverage = cache.Scratch();
+    coverage.assign(area, 0);
+    int pen = -e.left;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextChar(text, i);
+        const GlyphCache::Glyph& g = cache.Find(font_, settings_.pixelSize, c);
+        const int x0 = pen - g.originX;
+        const int from = std::max(0, -x0), to = std::min(g.width, out.width - x0);
+        for (int y = g.inkTop; y < std::min(g.inkBottom, out.height); ++y) {
+            const uint8_t* __restrict src = g.alpha.data() + static_cast<size_t>(y) * g.width;
+            uint8_t* __restrict row = coverage.data() + static_cast<size_t>(y) * out.width + x0;
+            for (int x = from; x < to; ++x) row[x] |= src[x];
+        }
+        pen += g.advance;
+    }
+    // Whole pixels at a time, built from bytes so the order in memory is r, g, b, a anywhere.
+    const SDL_Color ink = ToSdl(color);
+    const uint8_t inkBytes[4] = {ink.r, ink.g, ink.b, 0}, alphaBytes[4] = {0, 0, 0, 1};
+    uint32_t rgb = 0, alphaUnit = 0;
+    std::memcpy(&rgb, inkBytes, 4);
+    std::memcpy(&alphaUnit, alphaBytes, 4);
+    out.rgba.resize(area * 4);
+    uint8_t* __restrict dst = out.rgba.data();
+    const uint8_t* __restrict cov = coverage.data();
+    for (size_t p = 0; p < area; ++p) {
+        const uint32_t a = cov[p];
+        const uint32_t pixel = (rgb | a * alphaUnit) & (0u - static_cast<uint32_t>(a != 0));  // no colour without coverage
+        std::memcpy(dst + p * 4, &pixel, 4);
+    }
+    ++out.revision;
+    return true;
 }
 
 }  // namespace kv

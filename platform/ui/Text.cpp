@@ -34,7 +34,6 @@ constexpr float kLatinLineBox = 1.37f;
 
 Text::Key Text::CurrentKey() const {
     Key key;
-    key.text = text;
     key.font = font ? font.get() : Font::Default().get();
     key.fontSize = fontSize;
     key.minSize = minSize;
@@ -57,8 +56,10 @@ Text::Key Text::CurrentKey() const {
 bool Text::InkInBitmap() const { return richText && text.find('<') != std::string::npos; }
 
 const LabelBitmap* Text::Bitmap() {
+    // The text is compared where it stands: a copy in the key would allocate every frame for a
+    // label longer than a short string holds.
     Key key = CurrentKey();
-    if (!bitmap_ || !(key == key_)) Rasterize(key);
+    if (!bitmap_ || text != shownText_ || !(key == key_)) Rasterize(key);
     return bitmap_.get();
 }
 
@@ -74,14 +75,14 @@ bool Text::Fits(int width, int height, int lines, Vector2 box, float pixelsPerUn
 
 void Text::Rasterize(const Key& key) {
     key_ = key;
+    shownText_ = text;
     ++rasterCount_;
     overflows_ = false;
-    if (!key.font || key.text.empty()) {
+    if (!key.font || shownText_.empty()) {
         bitmap_ = std::make_shared<LabelBitmap>();
         appliedSize_ = key.fontSize;
         return;
     }
-    const auto runs = RichText::Parse(key.text, Color(key.rgb, 1.0f), key.richText);
     const float ppu = key.pixelsPerUnit;
     LabelRasterizer::Settings settings;
     settings.wrapWidth = key.wrap ? key.box.x * ppu : 0.0f;
@@ -89,9 +90,22 @@ void Text::Rasterize(const Key& key) {
     settings.lineSpacing = key.lineSpacing;
     auto pixelsFor = [ppu](int size) { return std::max(1, static_cast<int>(std::lround(size * ppu))); };
 
+    // Text of one colour and simple script is composed from cached glyphs into the bitmap this
+    // label already has, when nothing else holds it: a counter changing every frame then
+    // allocates nothing and keeps its place in the painter's atlas.
+    bool simple = !InkInBitmap() && LabelRasterizer::IsSimple(shownText_, *key.font);
+    std::vector<RichText::Run> runs;
+    auto parse = [&] {
+        if (runs.empty()) runs = RichText::Parse(shownText_, Color(key.rgb, 1.0f), key.richText);
+    };
     auto measure = [&](int size) {
         settings.pixelSize = pixelsFor(size);
-        return LabelRasterizer(*key.font, settings).Measure(runs);
+        LabelRasterizer rasterizer(*key.font, settings);
+        LabelRasterizer::Extent extent;
+        if (simple && rasterizer.MeasureSimple(shownText_, &extent)) return extent;
+        simple = false;
+        parse();
+        return rasterizer.Measure(runs);
     };
     // Best fit takes the largest size in [minSize, maxSize] that fits; other labels keep their size
     // when it fits and otherwise shrink, down to the floor.
@@ -122,7 +136,19 @@ void Text::Rasterize(const Key& key) {
     }
     appliedSize_ = size;
     settings.pixelSize = pixelsFor(size);
-    auto bitmap = LabelRasterizer(*key.font, settings).Rasterize(runs);
+    LabelRasterizer rasterizer(*key.font, settings);
+    if (simple) {
+        std::shared_ptr<LabelBitmap> reuse = bitmap_ && bitmap_.use_count() == 1 ? bitmap_ : std::make_shared<LabelBitmap>();
+        if (rasterizer.ComposeSimple(shownText_, Color(key.rgb, 1.0f), *reuse)) {
+            ++glyphPathCount_;
+            reuse->pixelsPerUnit = ppu;
+            overflows_ = !fits({reuse->width, reuse->height, reuse->lines, 0}, size);
+            bitmap_ = std::move(reuse);
+            return;
+        }
+    }
+    parse();
+    auto bitmap = rasterizer.Rasterize(runs);
     bitmap->pixelsPerUnit = ppu;
     overflows_ = !fits({bitmap->width, bitmap->height, bitmap->lines, 0}, size);
     bitmap_ = std::move(bitmap);

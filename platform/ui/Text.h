@@ -41,6 +41,8 @@ public:
     int appliedFontSize() const { return appliedSize_; }
     // How many times this label was rasterised.
     int rasterCount() const { return rasterCount_; }
+    // Of those, how many were composed from cached glyphs (simple text, no markup).
+    int glyphPathCount() const { return glyphPathCount_; }
     // After Bitmap(): the text does not fit its rect even at the smallest size it may take.
     bool overflows() const { return overflows_; }
     // After Bitmap(): characters no installed face draws (shown as boxes).
@@ -56,7 +58,6 @@ public:
 
 private:
     struct Key {
-        std::string text;
         const Font* font = nullptr;
         int fontSize = 0, minSize = 0, maxSize = 0;
         float shrinkFloor = 0.0f;
@@ -76,9 +77,11 @@ private:
                           const Gradient& gradient, const Color& tint, float alpha);
 
     Key key_;
-    std::shared_ptr<const LabelBitmap> bitmap_;
+    std::string shownText_;  // the text the bitmap shows
+    std::shared_ptr<LabelBitmap> bitmap_;
     int appliedSize_ = 0;
     int rasterCount_ = 0;
+    int glyphPathCount_ = 0;
     bool overflows_ = false;
 };
 
