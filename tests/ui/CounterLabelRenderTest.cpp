@@ -98,7 +98,9 @@ TEST_F(CounterPaint, ACounterKeepsItsAtlasSpaceWhileItsSizeStaysAndAlwaysShowsIt
         EXPECT_EQ(painter_->stats().labelUploads, 1) << what;
         EXPECT_EQ(painter_->atlas().counts().labels, held) << what;
         EXPECT_EQ(counter->Bitmap()->gpu.get(), space) << what << ": the space was given up and packed again";
-        if (frame % 8 == 0) EXPECT_EQ(DifferingPixels(batched, OneAtATime()), 0) << what;
+        if (frame % 8 == 0) {
+            EXPECT_EQ(DifferingPixels(batched, OneAtATime()), 0) << what;
+        }
     }
     EXPECT_GT(counter->glyphPathCount(), 40);
     // A value one digit longer needs a wider box: the old space is given back, not kept beside it.

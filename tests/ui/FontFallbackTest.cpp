@@ -61,7 +61,7 @@ TEST_F(FontFallback, NamesOfAnyScriptDrawInAnyLabel) {
             EXPECT_GT(bitmap->InkPixels(), 0);
         }
     // U+E000 is a private-use code point none of the faces draws.
-    EXPECT_EQ(Raster(*latin, "a\xee\x80\x80b")->missingGlyphs, 1);
+    EXPECT_EQ(Raster(*latin, "a\xee\x80\x80" "b")->missingGlyphs, 1);
 }
 
 // Characters the Arabic face lacks draw exactly as the Latin face draws them, not as boxes.
