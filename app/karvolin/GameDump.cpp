@@ -1,5 +1,6 @@
 #include "app/karvolin/GameDump.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -30,11 +31,24 @@ nlohmann::json GameDump::Snapshot() {
     return j;
 }
 
+// Written beside the file and renamed over it, so a reader that sees the file sees all of it.
 bool GameDump::Write(const std::string& file) {
-    std::ofstream out(file);
-    if (!out) return false;
-    out << Snapshot().dump(2) << '\n';
-    return static_cast<bool>(out);
+    const std::string partial = file + ".partial";
+    {
+        std::ofstream out(partial);
+        if (!out) return false;
+        out << Snapshot().dump(2) << '\n';
+        out.close();
+        if (!out) {
+            std::remove(partial.c_str());
+            return false;
+        }
+    }
+    if (std::rename(partial.c_str(), file.c_str()) != 0) {
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kv

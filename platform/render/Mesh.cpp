@@ -12,6 +12,17 @@
 #include "platform/render/GlContext.h"
 
 namespace kv {
+
+std::vector<const Mesh*>& Mesh::Waiting() {
+    static auto* list = new std::vector<const Mesh*>();
+    return *list;
+}
+
+std::vector<const Mesh*>& Mesh::InDriver() {
+    static auto* list = new std::vector<const Mesh*>();
+    return *list;
+}
+
 namespace {
 
 // A mesh waits this many frames undrawn before it is packed: one made for the next frame's view
@@ -61,7 +72,7 @@ void Mesh::SetData(std::vector<Vertex> vertices, std::vector<uint32_t> indices) 
     indexCount_ = indices_.size();
     ComputeBounds();
     dirty_ = true;
-    if (!keepCpuCopy_ && GlContext::Ready() && vertexCount_ > 0) Join(waiting_);
+    if (!keepCpuCopy_ && GlContext::Ready() && vertexCount_ > 0) Join(Waiting());
 }
 
 void Mesh::KeepCpuCopy(bool keep) {
@@ -73,7 +84,7 @@ void Mesh::KeepCpuCopy(bool keep) {
 
 void Mesh::Join(std::vector<const Mesh*>& list) const {
     Leave();
-    if (&list == &inDriver_ && inDriver_.empty()) {
+    if (&list == &InDriver() && InDriver().empty()) {
         static const bool hooked = (GlContext::BeforeEnd(&Mesh::ReadBackAllBeforeContextEnds), true);
         (void)hooked;
     }
@@ -101,7 +112,7 @@ void Mesh::Uploaded() {
     copy_ = Copy::kInDriver;
     copyGeneration_ = glGeneration_;
     savedBytes_ += ListBytes();
-    Join(inDriver_);
+    Join(InDriver());
 }
 
 void Mesh::Unpack() const {
@@ -129,7 +140,7 @@ void Mesh::Unpack() const {
         if (rc != Z_STREAM_END) std::fprintf(stderr, "a packed mesh did not unpack (zlib %d)\n", rc);
         std::vector<uint8_t>().swap(packed_);
         // Still undrawn: it may be packed again after another wait.
-        if (GlContext::Ready()) Join(waiting_);
+        if (GlContext::Ready()) Join(Waiting());
     }
     savedBytes_ -= saved;
     copy_ = Copy::kLists;
@@ -189,8 +200,8 @@ void Mesh::PackWaiting(size_t budgetBytes) {
     ++packCalls_;
     static size_t packedSinceTrim = 0;
     size_t done = 0;
-    for (size_t i = 0; i < waiting_.size() && done < budgetBytes;) {
-        const Mesh* m = waiting_[i];
+    for (size_t i = 0; i < Waiting().size() && done < budgetBytes;) {
+        const Mesh* m = Waiting()[i];
         if (packCalls_ - m->waitingSince_ <= kWaitFrames) {
             ++i;
             continue;
@@ -210,7 +221,7 @@ void Mesh::PackWaiting(size_t budgetBytes) {
 }
 
 void Mesh::ReadBackAllBeforeContextEnds() {
-    while (!inDriver_.empty()) inDriver_.back()->Unpack();
+    while (!InDriver().empty()) InDriver().back()->Unpack();
 }
 
 void Mesh::ComputeBounds() {

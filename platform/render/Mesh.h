@@ -87,18 +87,19 @@ private:
     float farDistance_ = 0.0f;
     bool keepCpuCopy_ = false;
     mutable Copy copy_ = Copy::kLists;
-    // In waiting_ (lists, not uploaded: may be packed) or inDriver_ (lists freed), or in neither.
+    // In Waiting() (lists, not uploaded: may be packed) or InDriver() (lists freed), or in neither.
     mutable std::vector<const Mesh*>* list_ = nullptr;
     mutable size_t listSlot_ = 0;
-    mutable uint32_t waitingSince_ = 0;  // PackWaiting call when it joined waiting_
+    mutable uint32_t waitingSince_ = 0;  // PackWaiting call when it joined Waiting()
     // GL objects, owned by the renderer's context.
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     uint32_t glGeneration_ = 0;
     uint32_t copyGeneration_ = 0;  // the context whose buffers hold the freed lists
     bool dirty_ = true;
 
-    static inline std::vector<const Mesh*> waiting_;
-    static inline std::vector<const Mesh*> inDriver_;
+    // Never destroyed: meshes and textures held by other static objects outlive any static list.
+    static std::vector<const Mesh*>& Waiting();
+    static std::vector<const Mesh*>& InDriver();
     static inline size_t savedBytes_ = 0;
     static inline uint32_t packCalls_ = 0;
 };

@@ -10,6 +10,17 @@
 #include "platform/render/GlContext.h"
 
 namespace kv {
+
+std::vector<const Texture*>& Texture::ReleasedList() {
+    static auto* list = new std::vector<const Texture*>();
+    return *list;
+}
+
+std::vector<const Texture*>& Texture::WaitingList() {
+    static auto* list = new std::vector<const Texture*>();
+    return *list;
+}
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, const uint8_t* rgba, Filter filter) {
     std::shared_ptr<Texture> t(new Texture(std::max(1, width), std::max(1, height), filter));
     if (rgba) std::memcpy(t->pixels_.data(), rgba, t->pixels_.size());
@@ -24,10 +35,10 @@ Texture::Texture(int width, int height, Filter filter)
 Texture::~Texture() {
     LeaveWaiting();
     if (released_) {
-        const Texture* last = releasedList_.back();
-        releasedList_[releasedSlot_] = last;
+        const Texture* last = ReleasedList().back();
+        ReleasedList()[releasedSlot_] = last;
         last->releasedSlot_ = releasedSlot_;
-        releasedList_.pop_back();
+        ReleasedList().pop_back();
     }
     if (glId_ && GlContext::Owns(glGeneration_)) {
         GLuint id = glId_;
@@ -44,17 +55,17 @@ const std::vector<uint8_t>& Texture::pixels() const {
 void Texture::JoinWaiting() const {
     if (waiting_) return;
     waiting_ = true;
-    waitingSlot_ = waitingList_.size();
+    waitingSlot_ = WaitingList().size();
     waitingSince_ = packCalls_;
-    waitingList_.push_back(this);
+    WaitingList().push_back(this);
 }
 
 void Texture::LeaveWaiting() const {
     if (!waiting_) return;
-    const Texture* last = waitingList_.back();
-    waitingList_[waitingSlot_] = last;
+    const Texture* last = WaitingList().back();
+    WaitingList()[waitingSlot_] = last;
     last->waitingSlot_ = waitingSlot_;
-    waitingList_.pop_back();
+    WaitingList().pop_back();
     waiting_ = false;
 }
 
@@ -72,8 +83,8 @@ void Texture::PackWaiting(size_t budgetBytes) {
     constexpr uint32_t kWaitFrames = 3;
     ++packCalls_;
     size_t done = 0;
-    for (size_t i = 0; i < waitingList_.size() && done < budgetBytes;) {
-        const Texture* t = waitingList_[i];
+    for (size_t i = 0; i < WaitingList().size() && done < budgetBytes;) {
+        const Texture* t = WaitingList()[i];
         if (packCalls_ - t->waitingSince_ <= kWaitFrames) {
             ++i;
             continue;
@@ -93,10 +104,10 @@ void Texture::PackWaiting(size_t budgetBytes) {
 }
 
 void Texture::ReadBack() const {
-    const Texture* last = releasedList_.back();
-    releasedList_[releasedSlot_] = last;
+    const Texture* last = ReleasedList().back();
+    ReleasedList()[releasedSlot_] = last;
     last->releasedSlot_ = releasedSlot_;
-    releasedList_.pop_back();
+    ReleasedList().pop_back();
     released_ = false;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
     if (!glId_ || !GlContext::Owns(glGeneration_)) {
@@ -112,7 +123,7 @@ void Texture::ReadBack() const {
 }
 
 void Texture::ReadBackAllBeforeContextEnds() {
-    while (!releasedList_.empty()) releasedList_.back()->ReadBack();
+    while (!ReleasedList().empty()) ReleasedList().back()->ReadBack();
 }
 
 void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
@@ -163,14 +174,14 @@ uint32_t Texture::glId() {
         if (filter_ == Filter::Tiled) glGenerateMipmap(GL_TEXTURE_2D);
         dirty_ = false;
         if (!keepPixels_) {
-            if (releasedList_.empty()) {
+            if (ReleasedList().empty()) {
                 static const bool hooked = (GlContext::BeforeEnd(&Texture::ReadBackAllBeforeContextEnds), true);
                 (void)hooked;
             }
             std::vector<uint8_t>().swap(pixels_);
             released_ = true;
-            releasedSlot_ = releasedList_.size();
-            releasedList_.push_back(this);
+            releasedSlot_ = ReleasedList().size();
+            ReleasedList().push_back(this);
         }
     }
     return glId_;

@@ -52,12 +52,13 @@ private:
     mutable bool released_ = false;
     bool keepPixels_ = false;
     mutable size_t releasedSlot_ = 0;
-    static inline std::vector<const Texture*> releasedList_;
+    // Never destroyed: meshes and textures held by other static objects outlive any static list.
+    static std::vector<const Texture*>& ReleasedList();
     mutable std::vector<uint8_t> packed_;
     mutable bool waiting_ = false;
     mutable size_t waitingSlot_ = 0;
     mutable uint32_t waitingSince_ = 0;
-    static inline std::vector<const Texture*> waitingList_;
+    static std::vector<const Texture*>& WaitingList();
     static inline uint32_t packCalls_ = 0;
     uint32_t glId_ = 0;
     uint32_t glGeneration_ = 0;  // the context that made glId_

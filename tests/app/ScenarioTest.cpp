@@ -1,4 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/karvolin/GameDump.h"
 
 #include "app/karvolin/ScenarioRunner.h"
 #include "app/karvolin/ScenarioScript.h"
@@ -112,4 +122,39 @@ TEST(ScenarioRunner, TypesIntoANamedTextField) {
     EXPECT_FALSE(runner.Run(*steps, &error));
     EXPECT_EQ(error, "script line 3: no active text field named 'Missing'");
     EXPECT_EQ(typed, (std::vector<std::string>{"InputNameRoom=My room", "InputNameRoom=Du;el", "Missing=x"}));
+}
+
+// A dump is read by other programs while the game may write it again: a reader that finds the file
+// finds all of it, and nothing is left beside it.
+TEST(GameDumpFile, AReaderNeverSeesAHalfWrittenDump) {
+    Engine engine;
+    GameDump::AddSection("bulk", [] {
+        nlohmann::json rows = nlohmann::json::array();
+        for (int i = 0; i < 20000; ++i) rows.push_back({{"row", i}, {"text", "a line of the dump"}});
+        return rows;
+    });
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("karvolin-dump-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(file);
+    std::atomic<bool> writing{true};
+    int reads = 0, broken = 0;
+    std::thread reader([&] {
+        while (writing) {
+            std::ifstream in(file);
+            if (!in) continue;
+            std::stringstream text;
+            text << in.rdbuf();
+            ++reads;
+            if (nlohmann::json::parse(text.str(), nullptr, false).is_discarded()) ++broken;
+        }
+    });
+    int written = 0;
+    for (int i = 0; i < 40; ++i) written += GameDump::Write(file.string()) ? 1 : 0;
+    writing = false;
+    reader.join();
+    EXPECT_EQ(written, 40);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(file))["bulk"].size(), 20000u);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".partial"));
+    std::filesystem::remove(file);
 }

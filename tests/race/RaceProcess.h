@@ -81,8 +81,7 @@ public:
         const auto until = std::chrono::steady_clock::now() + limit;
         while (!std::filesystem::exists(folder_ / file) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        // A dump is written at once; give the writer a moment to finish it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The game renames a finished dump into place, so a file that is there is whole.
         return std::filesystem::exists(folder_ / file);
     }
     void Signal(int signal) {

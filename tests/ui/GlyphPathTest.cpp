@@ -1,7 +1,6 @@
 // Labels of simple text composed from cached glyphs: the same picture as the font library's
 // render of the whole string, nothing allocated once a counter's characters were seen, and the
 // texts the glyph path cannot draw left to the full path.
-#include <atomic>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -13,33 +12,7 @@
 #include "platform/ui/GlyphCache.h"
 #include "platform/ui/LabelRasterizer.h"
 #include "platform/ui/Text.h"
-
-// Every heap allocation of the program, counted on the way to the C library's own: the font
-// library allocates with malloc, not operator new.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-}
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-extern "C" {
-void* malloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/MallocCounter.h"
 
 namespace kv {
 namespace {
@@ -130,7 +103,14 @@ protected:
 TEST_F(GlyphLabel, ACounterUpdatedEveryFrameAllocatesNothingAfterWarmUp) {
     constexpr int kFrames = 300;
     const auto value = [](int frame) { return std::to_string(1234567 + frame * 7); };
+    test::MallocCounter::Start();
     Text* label = Label("0");
+    ASSERT_NE(label->Bitmap(), nullptr);
+    const uint64_t first = test::MallocCounter::Stop();
+    // The counter sees what a first label costs, so the zero below means something.
+    if (test::MallocCounter::Available()) {
+        EXPECT_GT(first, 0u);
+    }
     // A guide line beside it, longer than a short string holds, shown unchanged.
     Text* guide = Label("Tap the button to ride the board");
     ASSERT_NE(guide->Bitmap(), nullptr);
@@ -145,14 +125,16 @@ TEST_F(GlyphLabel, ACounterUpdatedEveryFrameAllocatesNothingAfterWarmUp) {
     uint64_t allocations = 0;
     for (int i = 0; i < kFrames; ++i) {
         label->text = value((i + 1) % kFrames);  // same width: the digits are tabular
-        const uint64_t before = g_allocations.load();
+        test::MallocCounter::Start();
         const LabelBitmap* b = label->Bitmap();
         guide->Bitmap();
-        allocations += g_allocations.load() - before;
+        allocations += test::MallocCounter::Stop();
         ASSERT_EQ(b, bitmap) << "frame " << i;
         ASSERT_GT(b->InkPixels(), 0);
     }
-    EXPECT_EQ(allocations, 0u) << "over " << kFrames << " frames";
+    if (test::MallocCounter::Available()) {
+        EXPECT_EQ(allocations, 0u) << "over " << kFrames << " frames";
+    }
     EXPECT_EQ(label->rasterCount() - made, kFrames);
     EXPECT_EQ(label->glyphPathCount() - composed, kFrames);
     EXPECT_EQ(guide->rasterCount(), 1);

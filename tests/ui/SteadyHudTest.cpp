@@ -25,34 +25,7 @@
 #include "state/GameSettings.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
-
-// Heap allocations of the calling thread while it counts, on the way to the C library's own: the
-// font library allocates with malloc, not operator new.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-}
-namespace {
-thread_local bool t_counting = false;
-thread_local uint64_t t_allocations = 0;
-}  // namespace
-extern "C" {
-void* malloc(size_t size) {
-    if (t_counting) ++t_allocations;
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    if (t_counting) ++t_allocations;
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    if (t_counting) ++t_allocations;
-    return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/MallocCounter.h"
 
 namespace kv {
 namespace {
@@ -94,11 +67,9 @@ protected:
     // A frame of the game and of its interface; the allocations of the interface's part.
     uint64_t Frame() {
         engine_->Frame(kFrame);
-        t_allocations = 0;
-        t_counting = true;
+        test::MallocCounter::Start();
         Canvas::BuildDrawList(list_);
-        t_counting = false;
-        return t_allocations;
+        return test::MallocCounter::Stop();
     }
 
     fs::path dir_;
@@ -129,7 +100,9 @@ TEST_F(SteadyHud, TheScoreCounterOfARunIsMadeAgainWithoutAllocating) {
     EXPECT_GT(remade, played / 3) << "the score should change on many frames";
     EXPECT_EQ(score->glyphPathCount() - composed, remade) << "every value composed from glyphs";
     // A frame may still make a label of the full path (a new line of the tutorial, a dialog).
-    EXPECT_LE(allocating, 3) << total << " allocations";
+    if (test::MallocCounter::Available()) {
+        EXPECT_LE(allocating, 3) << total << " allocations";
+    }
 }
 
 }  // namespace
