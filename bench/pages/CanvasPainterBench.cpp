@@ -9,7 +9,6 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,34 +35,7 @@
 #include "state/GameSettings.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
-
-// Every heap allocation of the program, on any thread, counted on the way to the C library's own.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-}
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/MallocCounter.h"
 
 namespace {
 
@@ -108,9 +80,9 @@ void BM_PaintCanvas(benchmark::State& state) {
     glFinish();
     double draws = 0, uploads = 0, quads = 0, allocations = 0;
     for (auto _ : state) {
-        const uint64_t before = g_allocations.load();
+        const uint64_t before = kv::test::MallocCounter::AllThreads();
         painter.Paint(480, 800);
-        allocations += static_cast<double>(g_allocations.load() - before);
+        allocations += static_cast<double>(kv::test::MallocCounter::AllThreads() - before);
         state.PauseTiming();
         glFinish();
         draws += painter.stats().draws;
@@ -164,16 +136,16 @@ void BM_WindowedRun(benchmark::State& state) {
     uint64_t listAllocations = 0;  // of those, while the widgets made the frame's draw list
     kv::DrawList list;
     renderer->AddOverlay([&](int w, int h) {
-        const uint64_t before = g_allocations.load();
+        const uint64_t before = kv::test::MallocCounter::AllThreads();
         const Clock::time_point begin = Clock::now();
         kv::Canvas::BuildDrawList(list);
-        const uint64_t listed = g_allocations.load();
+        const uint64_t listed = kv::test::MallocCounter::AllThreads();
         const Clock::time_point built = Clock::now();
         painter.PaintList(list, w, h, kv::Canvas::ScaleFactor(w, h));
         const Clock::time_point end = Clock::now();
         paintSeconds += std::chrono::duration<double>(end - begin).count();
         listSeconds += std::chrono::duration<double>(built - begin).count();
-        paintAllocations += g_allocations.load() - before;
+        paintAllocations += kv::test::MallocCounter::AllThreads() - before;
         listAllocations += listed - before;
     });
     engine->AddSystem(renderer.get());
@@ -193,7 +165,7 @@ void BM_WindowedRun(benchmark::State& state) {
         listSeconds = 0.0;
         listAllocations = 0;
         int played = 0;
-        const uint64_t before = g_allocations.load();
+        const uint64_t before = kv::test::MallocCounter::AllThreads();
         double d = 0, q = 0, u = 0, l = 0;
         for (int i = 0; i < 600 && kv::Modules::statusGame == kv::StatusGame::play; ++i, ++played) {
             frame();
@@ -203,7 +175,7 @@ void BM_WindowedRun(benchmark::State& state) {
             l += painter.stats().labelUploads;
         }
         state.counters["label_uploads"] = played ? l / played : 0.0;
-        allocations += static_cast<double>(g_allocations.load() - before);
+        allocations += static_cast<double>(kv::test::MallocCounter::AllThreads() - before);
         draws += d, quads += q, uploads += u, frames += played;
         state.counters["paint_us"] = played ? paintSeconds * 1e6 / played : 0.0;
         state.counters["paint_allocs"] = played ? static_cast<double>(paintAllocations) / played : 0.0;

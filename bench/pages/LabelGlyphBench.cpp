@@ -5,38 +5,13 @@
 // drawn (all pairs of digits checked once). Headless: build/bench/pages/label_glyph_bench
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <string>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/LabelBitmap.h"
 #include "platform/ui/LabelRasterizer.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-}
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-extern "C" {
-void* malloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/MallocCounter.h"
 
 namespace {
 
@@ -54,7 +29,7 @@ void BM_CounterLabel(benchmark::State& state) {
     std::string text;
     int value = 1000000;
     for (int i = 0; i < 200; ++i) rasterizer.ComposeSimple(std::to_string(value + i * 37), kv::Color(1.0f), bitmap);
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = kv::test::MallocCounter::AllThreads();
     long made = 0;
     for (auto _ : state) {
         text = std::to_string(value += 37);
@@ -66,7 +41,7 @@ void BM_CounterLabel(benchmark::State& state) {
         }
         ++made;
     }
-    state.counters["allocs"] = made ? static_cast<double>(g_allocations.load() - before) / made : 0.0;
+    state.counters["allocs"] = made ? static_cast<double>(kv::test::MallocCounter::AllThreads() - before) / made : 0.0;
 }
 BENCHMARK(BM_CounterLabel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,7 @@
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
 #include "tests/frames/AllocationCounter.h"
+#include "tests/support/BotGame.h"
 
 namespace kv::test {
 namespace {
@@ -30,47 +31,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The whole game headless in this process, as `karvolin --headless --bot` plays it, with its
 // services at a port where nothing listens.
-class SteadyRun : public ::testing::Test {
+class SteadyRun : public BotGame {
 protected:
-    void SetUp() override {
-        Debug::SetEcho(false);
-        Debug::ClearLines();
-        dir_ = fs::temp_directory_path() / ("karvolin-steady-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        engine_ = std::make_unique<Engine>(EngineConfig{true, 3});
-        systems_ = std::make_unique<GameSystems>(*engine_, nullptr);
-        std::string error;
-        ASSERT_TRUE(StartupLoad::OpenDataFolder(dir_.string(), &error)) << error;
-        ASSERT_TRUE(GameSettings::SetServicesAddress("http://127.0.0.1:9", &error)) << error;
-        ASSERT_TRUE(GameSettings::SetRelay("127.0.0.1:9", &error)) << error;
-        Modules::ResetToDefaults();
-        LocalNotifications::Configure(dir_, {});
-        SceneManager::Clear();
-        RegisterGameScenes();
-        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-        bot_ = std::make_unique<Autopilot>();
-        engine_->AddSystem(bot_.get());
-    }
-
-    void TearDown() override {
-        if (bot_) engine_->RemoveSystem(bot_.get());
-        if (engine_) engine_->DestroyAll();
-        SceneManager::Clear();
-        systems_.reset();
-        engine_.reset();
-        bot_.reset();
-        Modules::ResetToDefaults();
-        fs::remove_all(dir_);
-    }
+    SteadyRun() : BotGame("steady") {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine_->Frame(kFrame);
     }
 
-    fs::path dir_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GameSystems> systems_;
-    std::unique_ptr<Autopilot> bot_;
 };
 
 // Once a run has warmed up (its pools filled, every list grown to its size), a frame of play

@@ -25,6 +25,7 @@
 #include "state/GameSettings.h"
 #include "state/Modules.h"
 #include "state/StartupLoad.h"
+#include "tests/support/BotGame.h"
 #include "tests/support/MallocCounter.h"
 
 namespace kv {
@@ -34,36 +35,10 @@ namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class SteadyHud : public ::testing::Test {
+class SteadyHud : public test::BotGame {
 protected:
-    void SetUp() override {
-        Debug::SetEcho(false);
-        dir_ = fs::temp_directory_path() / ("karvolin-steady-hud-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        engine_ = std::make_unique<Engine>(EngineConfig{true, 3});
-        systems_ = std::make_unique<GameSystems>(*engine_, nullptr);
-        std::string error;
-        ASSERT_TRUE(StartupLoad::OpenDataFolder(dir_.string(), &error)) << error;
-        ASSERT_TRUE(GameSettings::SetServicesAddress("http://127.0.0.1:9", &error)) << error;
-        ASSERT_TRUE(GameSettings::SetRelay("127.0.0.1:9", &error)) << error;
-        Modules::ResetToDefaults();
-        LocalNotifications::Configure(dir_, {});
-        SceneManager::Clear();
-        RegisterGameScenes();
-        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
-        bot_ = std::make_unique<Autopilot>();
-        engine_->AddSystem(bot_.get());
-    }
-    void TearDown() override {
-        if (bot_) engine_->RemoveSystem(bot_.get());
-        if (engine_) engine_->DestroyAll();
-        SceneManager::Clear();
-        systems_.reset();
-        engine_.reset();
-        bot_.reset();
-        Modules::ResetToDefaults();
-        fs::remove_all(dir_);
-    }
+    SteadyHud() : BotGame("steady-hud") {}
+
     // A frame of the game and of its interface; the allocations of the interface's part.
     uint64_t Frame() {
         engine_->Frame(kFrame);
@@ -72,10 +47,6 @@ protected:
         return test::MallocCounter::Stop();
     }
 
-    fs::path dir_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GameSystems> systems_;
-    std::unique_ptr<Autopilot> bot_;
     DrawList list_;
 };
 
