@@ -21,17 +21,6 @@ namespace {
 
 constexpr int kScreenW = 480, kScreenH = 800;
 
-// Pixels apart by more than the rounding of one colour level.
-int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    int pixels = 0;
-    for (size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4) {
-        int most = 0;
-        for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[i + c]) - int(b[i + c])));
-        pixels += most > 2 ? 1 : 0;
-    }
-    return pixels;
-}
-
 int Lit(const std::vector<uint8_t>& rgba) {
     int lit = 0;
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 60 ? 1 : 0;
@@ -70,7 +59,7 @@ protected:
         reference.Paint(painter_->lastFrame(), kScreenW, kScreenH, 1.0f);
         const std::vector<uint8_t> plain = window_->ReadPixels();
         EXPECT_GT(Lit(batched), kScreenW * kScreenH / 20) << what << ": the canvases drew next to nothing";
-        EXPECT_EQ(Differing(batched, plain), 0) << what;
+        EXPECT_EQ(DifferingPixels(batched, plain), 0) << what;
         EXPECT_GT(stats.quads, 20) << what;
         EXPECT_LE(stats.draws, mostDraws) << what << ": " << stats.quads << " quads";
         EXPECT_EQ(reference.draws(), stats.quads) << what;

@@ -26,16 +26,6 @@ namespace {
 
 constexpr int kScreenW = 480, kScreenH = 800;
 
-int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    int pixels = 0;
-    for (size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4) {
-        int most = 0;
-        for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[i + c]) - int(b[i + c])));
-        pixels += most > 2 ? 1 : 0;
-    }
-    return pixels;
-}
-
 class CounterPaint : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,7 +89,7 @@ TEST_F(CounterPaint, ACounterKeepsItsAtlasSpaceWhileItsSizeStaysAndAlwaysShowsIt
         EXPECT_EQ(painter_->atlas().counts().labels, held) << what;
         EXPECT_EQ(counter->Bitmap()->gpu.get(), space) << what << ": the space was given up and packed again";
         if (frame % 8 == 0) {
-            EXPECT_EQ(DifferingPixels(batched, OneAtATime()), 0) << what;
+            EXPECT_EQ(test::DifferingPixels(batched, OneAtATime()), 0) << what;
         }
     }
     EXPECT_GT(counter->glyphPathCount(), 40);
@@ -111,7 +101,7 @@ TEST_F(CounterPaint, ACounterKeepsItsAtlasSpaceWhileItsSizeStaysAndAlwaysShowsIt
     EXPECT_EQ(painter_->stats().labelUploads, 1);
     EXPECT_EQ(painter_->atlas().counts().labels, held);
     EXPECT_GT(painter_->atlas().counts().usedArea, usedBefore);
-    EXPECT_EQ(DifferingPixels(wider, OneAtATime()), 0);
+    EXPECT_EQ(test::DifferingPixels(wider, OneAtATime()), 0);
     // A steady frame uploads nothing.
     engine_.RunFrames(1);
     Batched();

@@ -4,9 +4,13 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Texture.h"
 #include "platform/ui/DrawList.h"
@@ -156,5 +160,16 @@ private:
     bool ok_ = true;
     int draws_ = 0;
 };
+
+// Pixels of two RGBA pictures apart by more than the rounding of one colour level.
+inline int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int pixels = 0;
+    for (size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[i + c]) - int(b[i + c])));
+        pixels += most > 2 ? 1 : 0;
+    }
+    return pixels;
+}
 
 }  // namespace kv::test
