@@ -13,13 +13,13 @@
 
 namespace kv {
 
-std::vector<const Mesh*>& Mesh::Waiting() {
-    static auto* list = new std::vector<const Mesh*>();
+SlotList<Mesh>& Mesh::Waiting() {
+    static auto* list = new SlotList<Mesh>();
     return *list;
 }
 
-std::vector<const Mesh*>& Mesh::InDriver() {
-    static auto* list = new std::vector<const Mesh*>();
+SlotList<Mesh>& Mesh::InDriver() {
+    static auto* list = new SlotList<Mesh>();
     return *list;
 }
 
@@ -82,27 +82,16 @@ void Mesh::KeepCpuCopy(bool keep) {
     Leave();
 }
 
-void Mesh::Join(std::vector<const Mesh*>& list) const {
-    Leave();
+void Mesh::Join(SlotList<Mesh>& list) const {
     if (&list == &InDriver() && InDriver().empty()) {
         static const bool hooked = (GlContext::BeforeEnd(&Mesh::ReadBackAllBeforeContextEnds), true);
         (void)hooked;
     }
-    list_ = &list;
-    listSlot_ = list.size();
     waitingSince_ = packCalls_;
-    list.push_back(this);
+    list.Add(this, place_);
 }
 
-void Mesh::Leave() const {
-    if (!list_) return;
-    std::vector<const Mesh*>& list = *list_;
-    const Mesh* last = list.back();
-    list[listSlot_] = last;
-    last->listSlot_ = listSlot_;
-    list.pop_back();
-    list_ = nullptr;
-}
+void Mesh::Leave() const { place_.Leave(); }
 
 void Mesh::Uploaded() {
     Leave();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/SlotList.h"
 
 namespace kv {
 
@@ -73,7 +74,7 @@ private:
     void Unpack() const;
     bool ReadBack() const;
     void Pack() const;
-    void Join(std::vector<const Mesh*>& list) const;
+    void Join(SlotList<Mesh>& list) const;
     void Leave() const;
     static void ReadBackAllBeforeContextEnds();
 
@@ -88,8 +89,7 @@ private:
     bool keepCpuCopy_ = false;
     mutable Copy copy_ = Copy::kLists;
     // In Waiting() (lists, not uploaded: may be packed) or InDriver() (lists freed), or in neither.
-    mutable std::vector<const Mesh*>* list_ = nullptr;
-    mutable size_t listSlot_ = 0;
+    mutable SlotPlace<Mesh> place_;
     mutable uint32_t waitingSince_ = 0;  // PackWaiting call when it joined Waiting()
     // GL objects, owned by the renderer's context.
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
@@ -98,8 +98,8 @@ private:
     bool dirty_ = true;
 
     // Never destroyed: meshes and textures held by other static objects outlive any static list.
-    static std::vector<const Mesh*>& Waiting();
-    static std::vector<const Mesh*>& InDriver();
+    static SlotList<Mesh>& Waiting();
+    static SlotList<Mesh>& InDriver();
     static inline size_t savedBytes_ = 0;
     static inline uint32_t packCalls_ = 0;
 };

@@ -11,13 +11,13 @@
 
 namespace kv {
 
-std::vector<const Texture*>& Texture::ReleasedList() {
-    static auto* list = new std::vector<const Texture*>();
+SlotList<Texture>& Texture::ReleasedList() {
+    static auto* list = new SlotList<Texture>();
     return *list;
 }
 
-std::vector<const Texture*>& Texture::WaitingList() {
-    static auto* list = new std::vector<const Texture*>();
+SlotList<Texture>& Texture::WaitingList() {
+    static auto* list = new SlotList<Texture>();
     return *list;
 }
 
@@ -33,13 +33,8 @@ Texture::Texture(int width, int height, Filter filter)
       pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
 Texture::~Texture() {
-    LeaveWaiting();
-    if (released_) {
-        const Texture* last = ReleasedList().back();
-        ReleasedList()[releasedSlot_] = last;
-        last->releasedSlot_ = releasedSlot_;
-        ReleasedList().pop_back();
-    }
+    waitingPlace_.Leave();
+    releasedPlace_.Leave();
     if (glId_ && GlContext::Owns(glGeneration_)) {
         GLuint id = glId_;
         glDeleteTextures(1, &id);
@@ -48,25 +43,14 @@ Texture::~Texture() {
 
 const std::vector<uint8_t>& Texture::pixels() const {
     Unpack();
-    if (released_) ReadBack();
+    if (releasedPlace_.in()) ReadBack();
     return pixels_;
 }
 
 void Texture::JoinWaiting() const {
-    if (waiting_) return;
-    waiting_ = true;
-    waitingSlot_ = WaitingList().size();
+    if (waitingPlace_.in()) return;
     waitingSince_ = packCalls_;
-    WaitingList().push_back(this);
-}
-
-void Texture::LeaveWaiting() const {
-    if (!waiting_) return;
-    const Texture* last = WaitingList().back();
-    WaitingList()[waitingSlot_] = last;
-    last->waitingSlot_ = waitingSlot_;
-    WaitingList().pop_back();
-    waiting_ = false;
+    WaitingList().Add(this, waitingPlace_);
 }
 
 void Texture::Unpack() const {
@@ -89,7 +73,7 @@ void Texture::PackWaiting(size_t budgetBytes) {
             ++i;
             continue;
         }
-        t->LeaveWaiting();  // the last one moves into slot i
+        t->waitingPlace_.Leave();  // the last one moves into slot i
         done += t->pixels_.size();
         std::vector<uint8_t> packed(compressBound(static_cast<uLong>(t->pixels_.size())));
         uLongf size = static_cast<uLongf>(packed.size());
@@ -104,11 +88,7 @@ void Texture::PackWaiting(size_t budgetBytes) {
 }
 
 void Texture::ReadBack() const {
-    const Texture* last = ReleasedList().back();
-    ReleasedList()[releasedSlot_] = last;
-    last->releasedSlot_ = releasedSlot_;
-    ReleasedList().pop_back();
-    released_ = false;
+    releasedPlace_.Leave();
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
     if (!glId_ || !GlContext::Owns(glGeneration_)) {
         std::fprintf(stderr, "texture pixels lost with their GL context (%d x %d)\n", width_, height_);
@@ -129,9 +109,9 @@ void Texture::ReadBackAllBeforeContextEnds() {
 void Texture::Update(int x, int y, int w, int h, const uint8_t* rgba) {
     // A texture that changes keeps its pixels: reading them back for every change costs more.
     keepPixels_ = true;
-    LeaveWaiting();
+    waitingPlace_.Leave();
     Unpack();
-    if (released_) ReadBack();
+    if (releasedPlace_.in()) ReadBack();
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
     if (!rgba || x0 >= x1 || y0 >= y1) return;
@@ -147,7 +127,7 @@ uint32_t Texture::glId() {
     if (!GlContext::Ready()) return 0;
     if (glId_ && glGeneration_ != GlContext::Generation()) {
         glId_ = 0;  // made by a closed context
-        if (released_) ReadBack();  // only if it ended without warning: the pixels are gone
+        if (releasedPlace_.in()) ReadBack();  // only if it ended without warning: the pixels are gone
     }
     if (!glId_) {
         GLuint id = 0;
@@ -166,7 +146,7 @@ uint32_t Texture::glId() {
     }
     if (dirty_) {
         Unpack();
-        LeaveWaiting();
+        waitingPlace_.Leave();
         // GL's first row is the bottom one; uploading row 0 first keeps the top at v = 0.
         glBindTexture(GL_TEXTURE_2D, glId_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -179,9 +159,7 @@ uint32_t Texture::glId() {
                 (void)hooked;
             }
             std::vector<uint8_t>().swap(pixels_);
-            released_ = true;
-            releasedSlot_ = ReleasedList().size();
-            ReleasedList().push_back(this);
+            ReleasedList().Add(this, releasedPlace_);
         }
     }
     return glId_;

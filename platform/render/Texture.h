@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/SlotList.h"
+
 namespace kv {
 
 // An RGBA8 picture the renderer and the UI draw from. Headless runs keep the pixels on the CPU;
@@ -27,7 +29,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const;
-    bool hasCpuCopy() const { return !released_ && packed_.empty(); }
+    bool hasCpuCopy() const { return !releasedPlace_.in() && packed_.empty(); }
     bool isPacked() const { return !packed_.empty(); }
     // Packs textures that have waited unused, about `budgetBytes` of pixels a call; the renderer
     // calls it once a frame.
@@ -45,20 +47,18 @@ private:
     void ReadBack() const;
     void Unpack() const;
     void JoinWaiting() const;
-    void LeaveWaiting() const;
     static void ReadBackAllBeforeContextEnds();
 
     mutable std::vector<uint8_t> pixels_;
-    mutable bool released_ = false;
     bool keepPixels_ = false;
-    mutable size_t releasedSlot_ = 0;
+    // In ReleasedList() while only GL holds the pixels; in WaitingList() while unused and unpacked.
+    mutable SlotPlace<Texture> releasedPlace_;
+    mutable SlotPlace<Texture> waitingPlace_;
     // Never destroyed: meshes and textures held by other static objects outlive any static list.
-    static std::vector<const Texture*>& ReleasedList();
+    static SlotList<Texture>& ReleasedList();
+    static SlotList<Texture>& WaitingList();
     mutable std::vector<uint8_t> packed_;
-    mutable bool waiting_ = false;
-    mutable size_t waitingSlot_ = 0;
     mutable uint32_t waitingSince_ = 0;
-    static std::vector<const Texture*>& WaitingList();
     static inline uint32_t packCalls_ = 0;
     uint32_t glId_ = 0;
     uint32_t glGeneration_ = 0;  // the context that made glId_
