@@ -154,12 +154,8 @@ TEST_F(RenderTest, MeshesSurviveTheirContextClosingAndANewOneOpening) {
     Vector2 centre;
     ASSERT_TRUE(Centroid(kRed, &centre, &redFirst));
 
-    // Everything GL goes with the old context: renderer, target, then the window.
-    engine_->RemoveSystem(renderer_.get());
-    renderer_.reset();
-    target_.reset();
     const uint32_t oldGeneration = GlContext::Generation();
-    window_.reset();
+    CloseWindow();
     EXPECT_FALSE(GlContext::Ready());
     EXPECT_TRUE(mesh->hasCpuCopy());
     EXPECT_TRUE(SameData(mesh->vertices(), vertices));
@@ -169,15 +165,8 @@ TEST_F(RenderTest, MeshesSurviveTheirContextClosingAndANewOneOpening) {
     for (int frame = 0; frame < 6; ++frame) engine_->Frame(1.0f / 60.0f);
     EXPECT_EQ(headless->copy(), Mesh::Copy::kLists);
 
-    std::string error;
-    window_ = Window::Open({}, &error);
-    ASSERT_TRUE(window_) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_NE(GlContext::Generation(), oldGeneration);
-    renderer_ = std::make_unique<Renderer>();
-    ASSERT_TRUE(renderer_->ok()) << renderer_->error();
-    engine_->AddSystem(renderer_.get());
-    target_ = RenderTexture::Create(64, 64);
-    for (Camera* cam : Camera::allCameras()) cam->targetTexture = target_;
     Draw();
     int redSecond = 0;
     ASSERT_TRUE(Centroid(kRed, &centre, &redSecond));

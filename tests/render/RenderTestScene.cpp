@@ -22,10 +22,29 @@ void RenderTest::SetUp() {
     ASSERT_TRUE(window_);
     RenderSettings::Reset();
     engine_ = std::make_unique<Engine>(EngineConfig{false, 1});
+    AttachRenderer();
+}
+
+void RenderTest::AttachRenderer() {
     renderer_ = std::make_unique<Renderer>();
     ASSERT_TRUE(renderer_->ok()) << renderer_->error();
     engine_->AddSystem(renderer_.get());
     target_ = RenderTexture::Create(kSize, kSize);
+}
+
+void RenderTest::CloseWindow() {
+    engine_->RemoveSystem(renderer_.get());
+    renderer_.reset();
+    target_.reset();
+    window_.reset();
+}
+
+void RenderTest::OpenWindow() {
+    std::string error;
+    window_ = Window::Open({}, &error);
+    ASSERT_TRUE(window_) << error;
+    ASSERT_NO_FATAL_FAILURE(AttachRenderer());
+    for (Camera* cam : Camera::allCameras()) cam->targetTexture = target_;
 }
 
 void RenderTest::TearDown() {

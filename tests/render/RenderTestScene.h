@@ -22,6 +22,13 @@ protected:
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
+    // A renderer on the current context, drawing into a fresh target.
+    void AttachRenderer();
+
+    // Everything GL goes with the old context (renderer, target, then the window) ...
+    void CloseWindow();
+    // ... and comes back with a new one, the cameras drawing into the new target.
+    void OpenWindow();
 
     // A camera at `position` looking along +z, clearing to `background`, drawing into a 64 x 64 target.
     Camera* AddCamera(const Vector3& position, const Color& background = Color(0, 0, 1, 1));

@@ -79,22 +79,12 @@ TEST_F(RenderTest, TexturesSurviveTheirContextClosingAndANewOneOpening) {
     ASSERT_FALSE(texture->hasCpuCopy());
     const std::vector<uint8_t> first = pixels_;
 
-    engine_->RemoveSystem(renderer_.get());
-    renderer_.reset();
-    target_.reset();
-    window_.reset();
+    CloseWindow();
     ASSERT_FALSE(GlContext::Ready());
     EXPECT_TRUE(texture->hasCpuCopy());
     EXPECT_EQ(texture->pixels(), picture);
 
-    std::string error;
-    window_ = Window::Open({}, &error);
-    ASSERT_TRUE(window_) << error;
-    renderer_ = std::make_unique<Renderer>();
-    ASSERT_TRUE(renderer_->ok()) << renderer_->error();
-    engine_->AddSystem(renderer_.get());
-    target_ = RenderTexture::Create(64, 64);
-    for (Camera* cam : Camera::allCameras()) cam->targetTexture = target_;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     Draw();
     EXPECT_EQ(pixels_, first);
     EXPECT_FALSE(texture->hasCpuCopy());
